@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TavolaForm;
+class Toolkit;
+
+// The window object of the game: owns the form-level state, which outlives
+// an unload, and the loaded form (null while unloaded). Every handler does
+// its steps on the form's controls; values the game reads back live in the
+// controls' captions.
+class Tavola : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Tavola(Toolkit &toolkit, QObject *parent = nullptr);
+    ~Tavola() override;
+
+    // Loads a fresh form if none is loaded (running Form_Load), shows it
+    // maximised, then delivers the resize and, once per load, the activation.
+    void show();
+    // Stops the timer and hides the form at once; the form is deleted later.
+    void unload();
+
+    TavolaForm *form() const { return m_form; }
+
+    // Form-level variables, in their order of declaration.
+    qint16 product = 0;
+    qint16 correctCount = 0;
+    qint16 wrongCount = 0;
+
+    // Event handlers.
+    void Form_Load();
+    void Form_Activate();
+    void cmdNext_Click();
+    void cmdExit_Click();
+    void Next_Click();
+    void txtAnswer_KeyPress(qint16 &KeyAscii);
+
+private:
+    void bindEvents();
+
+    Toolkit &m_toolkit;
+    TavolaForm *m_form = nullptr;
+};

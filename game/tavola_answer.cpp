@@ -1,0 +1,46 @@
+#include "game/tavola.h"
+
+#include "ui/tavolaform.h"
+#include "ui/textnumber.h"
+
+#include <limits>
+
+using namespace textnumber;
+
+// A pasted answer may carry a number no 16-bit Integer holds: it cannot be
+// the product, so it is simply wrong.
+static bool answerEquals(const QString &text, qint16 product)
+{
+    const double value = leadingNumberValue(text);
+    if (!(value > std::numeric_limits<qint16>::min() - 0.5
+          && value < std::numeric_limits<qint16>::max() + 0.5))
+        return false;
+    return roundToInteger(value) == product;
+}
+
+void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
+{
+    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
+    if (KeyAscii != 8 && KeyAscii != 13 && !digit) {
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii != 13)
+        return;
+
+    if (answerEquals(m_form->txtAnswer->text(), product)) {
+        correctCount = integerAdd(correctCount, 1);
+        m_form->lblMessage->setText(QStringLiteral("Esatto, è incredibile!!!"));
+    } else {
+        wrongCount = integerAdd(wrongCount, 1);
+        m_form->lblMessage->setText(QStringLiteral("Sbagliato!! ")
+                                    + numberPattern(product, QStringLiteral("####0")));
+        m_form->setBackColor(rgb(0, 0, 0));
+        m_form->lblScore1->setText(numberPattern(wrongCount, QStringLiteral("###0")));
+    }
+    m_form->lblScore->setText(numberPattern(correctCount, QStringLiteral("####0")));
+    m_form->lblScore2->setText(numberPattern(integerAdd(wrongCount, correctCount),
+                                             QStringLiteral("####0")));
+    m_form->cmdNext->setEnabled(true);
+    m_form->cmdNext->setFocus();
+}

@@ -1,0 +1,83 @@
+#include "game/tavola.h"
+
+#include "ui/tavolaform.h"
+#include "ui/toolkit.h"
+
+#include <QTimer>
+
+using namespace msgbox;
+
+Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) {}
+
+Tavola::~Tavola()
+{
+    delete m_form;
+}
+
+void Tavola::show()
+{
+    const bool freshLoad = !m_form;
+    if (freshLoad) {
+        m_form = new TavolaForm;
+        bindEvents();
+        Form_Load();
+    }
+    m_form->showMaximized();
+    if (freshLoad)
+        Form_Activate();
+}
+
+void Tavola::unload()
+{
+    if (!m_form)
+        return;
+    TavolaForm *form = m_form;
+    m_form = nullptr;
+    form->Timer1->stop();
+    form->disconnect(this);
+    form->hide();
+    form->deleteLater();
+}
+
+void Tavola::bindEvents()
+{
+    TavolaForm *f = m_form;
+    connect(f->cmdNext, &QPushButton::clicked, this, &Tavola::cmdNext_Click);
+    connect(f->cmdExit, &QPushButton::clicked, this, &Tavola::cmdExit_Click);
+    connect(f->Next, &QAction::triggered, this, &Tavola::Next_Click);
+    connect(f, &TavolaForm::txtAnswerKeyPress, this, &Tavola::txtAnswer_KeyPress);
+    // Closing the only window ends the program without any game logic.
+    connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
+}
+
+void Tavola::Form_Load()
+{
+    correctCount = 0;
+    wrongCount = 0;
+    m_form->Timer1->stop();
+
+    const QString name = m_toolkit.inputBox(QStringLiteral("Come ti chiami?"));
+    m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "), MB_OK);
+    m_form->lblnome1->setText(name);
+}
+
+void Tavola::Form_Activate()
+{
+    cmdNext_Click();
+}
+
+void Tavola::Next_Click()
+{
+    const int answer = m_toolkit.msgBox(QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"),
+                                        MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2,
+                                        QStringLiteral("INIZIARE NUOVA GARA"));
+    if (answer == IDNO || !m_form)
+        return;
+    unload();
+    show();
+}
+
+void Tavola::cmdExit_Click()
+{
+    m_toolkit.endProgram(0);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ui/toolkit.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <functional>
+
+// Scripted stand-in for the modal boxes, the random source and the end of
+// the program. Every box is recorded; answers come from queues; a box nobody
+// scripted is recorded in `unexpected` for the test to check.
+class FakeToolkit : public Toolkit
+{
+public:
+    struct Box
+    {
+        QString kind; // "msg", "input", "error"
+        QString prompt;
+        int buttons = 0;
+        QString title;
+    };
+
+    QList<Box> boxes;
+    QQueue<int> msgAnswers;
+    QQueue<QString> inputAnswers;
+    QQueue<float> fractions;
+    QStringList unexpected;
+    QList<int> endStatuses;
+    int reseeds = 0;
+    QDate date = QDate(2026, 12, 13);
+    // Runs while the next box is "open", then is cleared.
+    std::function<void()> duringNextBox;
+
+    int msgBox(const QString &prompt, int buttons, const QString &title) override
+    {
+        boxes.append({QStringLiteral("msg"), prompt, buttons, title});
+        runDuringBox();
+        if (msgAnswers.isEmpty()) {
+            unexpected.append(prompt);
+            return msgbox::IDOK;
+        }
+        return msgAnswers.dequeue();
+    }
+
+    QString inputBox(const QString &prompt) override
+    {
+        boxes.append({QStringLiteral("input"), prompt, 0, QString()});
+        runDuringBox();
+        if (inputAnswers.isEmpty()) {
+            unexpected.append(prompt);
+            return QString();
+        }
+        return inputAnswers.dequeue();
+    }
+
+    void errorReport(const QString &message) override
+    {
+        boxes.append({QStringLiteral("error"), message, 0, QString()});
+    }
+
+    void endProgram(int status) override { endStatuses.append(status); }
+
+    void reseedRandom() override { ++reseeds; }
+
+    float randomFraction() override
+    {
+        if (fractions.isEmpty()) {
+            unexpected.append(QStringLiteral("random fraction"));
+            return 0.5f;
+        }
+        return fractions.dequeue();
+    }
+
+    QDate today() override { return date; }
+
+    // The start sequence's two boxes: the name, then the greeting's OK.
+    void scriptStart(const QString &name)
+    {
+        inputAnswers.enqueue(name);
+        msgAnswers.enqueue(msgbox::IDOK);
+    }
+
+    // A question with the given factors; fractions land mid-bucket.
+    void scriptQuestion(int first, int second)
+    {
+        fractions.enqueue((first + 0.5f) / 4.0f);
+        fractions.enqueue((second + 0.5f) / 11.0f);
+    }
+
+private:
+    void runDuringBox()
+    {
+        if (auto during = std::exchange(duringNextBox, nullptr))
+            during();
+    }
+};

@@ -1,0 +1,124 @@
+#include "ui/qttoolkit.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace msgbox;
+
+// Acts on the next modal box as soon as it is open, as a person would.
+class BoxCloser : public QObject
+{
+public:
+    explicit BoxCloser(std::function<void(QWidget *)> act) : m_act(std::move(act))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                m_timer.stop();
+                title = box->windowTitle();
+                m_act(box);
+            }
+        });
+        m_timer.start(10);
+    }
+    QString title;
+
+private:
+    std::function<void(QWidget *)> m_act;
+    QTimer m_timer;
+};
+
+class TestQtToolkit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(u"tst_qttoolkit"_qs); }
+    void messageBoxTitles_data();
+    void messageBoxTitles();
+    void yesNoDefaultsToSecondButton_data();
+    void yesNoDefaultsToSecondButton();
+    void inputBox_data();
+    void inputBox();
+};
+
+void TestQtToolkit::messageBoxTitles_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no title -> Quizzolo") << QString() << "Quizzolo";
+    QTest::newRow("own title -> kept") << "Data 13/12/26" << "Data 13/12/26";
+}
+
+void TestQtToolkit::messageBoxTitles()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    QtToolkit toolkit;
+    QString text;
+    BoxCloser closer([&](QWidget *box) {
+        text = static_cast<QMessageBox *>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(toolkit.msgBox(u" Ugo vediamo se sei un vero campione  "_qs, MB_OK, title), IDOK);
+    QCOMPARE(closer.title, shown);
+    QCOMPARE(text, u" Ugo vediamo se sei un vero campione  ");
+}
+
+void TestQtToolkit::yesNoDefaultsToSecondButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Enter -> IDNO (second button default)") << int(Qt::Key_Return) << IDNO;
+    QTest::newRow("Escape -> IDNO") << int(Qt::Key_Escape) << IDNO;
+    QTest::newRow("Y -> IDYES") << int(Qt::Key_Y) << IDYES;
+}
+
+void TestQtToolkit::yesNoDefaultsToSecondButton()
+{
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QtToolkit toolkit;
+    BoxCloser closer([&](QWidget *box) {
+        if (key == Qt::Key_Y) {
+            static_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click();
+            return;
+        }
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs,
+                            MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2,
+                            u"INIZIARE NUOVA GARA"_qs),
+             expected);
+    QCOMPARE(closer.title, u"INIZIARE NUOVA GARA");
+}
+
+void TestQtToolkit::inputBox_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed, OK -> text as typed") << false << "  Mario ";
+    QTest::newRow("typed, Cancel -> empty") << true << "";
+}
+
+void TestQtToolkit::inputBox()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, expected);
+    QtToolkit toolkit;
+    BoxCloser closer([&](QWidget *box) {
+        auto *edit = box->findChild<QLineEdit *>();
+        QTest::keyClicks(edit, u"  Mario "_qs);
+        QTest::keyClick(edit, cancel ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QCOMPARE(toolkit.inputBox(u"Come ti chiami?"_qs), expected);
+    QCOMPARE(closer.title, u"Quizzolo");
+}
+
+QTEST_MAIN(TestQtToolkit)
+#include "tst_qttoolkit.moc"

@@ -1,0 +1,416 @@
+#include "faketoolkit.h"
+#include "game/tavola.h"
+#include "ui/tavolaform.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace msgbox;
+
+Q_DECLARE_METATYPE(QList<float>)
+
+class TestTavola : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startSequence_data();
+    void startSequence();
+    void windowShownOnlyAfterGreeting();
+
+    void posing_data();
+    void posing();
+    void newQuestionClearsAnswerAndVerdict();
+
+    void keyFilter_data();
+    void keyFilter();
+    void fifthCharacterRefused();
+
+    void judging_data();
+    void judging();
+    void enterTwiceJudgesOnceThenPoses();
+    void enterAfterVerdictNeverJudgesAgain();
+    void countsAddUp();
+    void pastedAnswerOutOfRangeIsWrong_data();
+    void pastedAnswerOutOfRangeIsWrong();
+
+    void nuovoAnsweredNo();
+    void nuovoAnsweredYes();
+    void exitAndClose_data();
+    void exitAndClose();
+
+private:
+    void start(const QString &name, int first, int second);
+    void answer(const QString &typed);
+
+    std::unique_ptr<FakeToolkit> tk;
+    std::unique_ptr<Tavola> tavola;
+    TavolaForm *form() const { return tavola->form(); }
+};
+
+void TestTavola::init()
+{
+    tk = std::make_unique<FakeToolkit>();
+    tavola = std::make_unique<Tavola>(*tk);
+}
+
+void TestTavola::cleanup()
+{
+    QVERIFY2(tk->unexpected.isEmpty(), qPrintable(tk->unexpected.join(u" | ")));
+    tavola.reset();
+    tk.reset();
+}
+
+void TestTavola::start(const QString &name, int first, int second)
+{
+    tk->scriptStart(name);
+    tk->scriptQuestion(first, second);
+    tavola->show();
+}
+
+void TestTavola::answer(const QString &typed)
+{
+    QTest::keyClicks(form()->txtAnswer, typed);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
+}
+
+static QColor backColorOf(TavolaForm *f)
+{
+    const quint32 c = f->backColor();
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void TestTavola::startSequence_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Mario -> greeting with Mario") << "Mario";
+    QTest::newRow("empty (Cancel) -> two leading spaces") << "";
+    QTest::newRow("blanks around -> kept as typed") << "  Anna  ";
+}
+
+void TestTavola::startSequence()
+{
+    QFETCH(QString, name);
+    start(name, 2, 3);
+
+    QCOMPARE(tk->boxes.size(), 2);
+    QCOMPARE(tk->boxes[0].kind, u"input");
+    QCOMPARE(tk->boxes[0].prompt, u"Come ti chiami?");
+    QCOMPARE(tk->boxes[1].kind, u"msg");
+    QCOMPARE(tk->boxes[1].prompt, u" "_qs + name + u" vediamo se sei un vero campione  "_qs);
+    QCOMPARE(tk->boxes[1].buttons, MB_OK);
+    QVERIFY(tk->boxes[1].title.isEmpty());
+
+    QCOMPARE(form()->lblnome1->text(), name);
+    QCOMPARE(tavola->correctCount, 0);
+    QCOMPARE(tavola->wrongCount, 0);
+    QVERIFY(form()->isVisible());
+    QVERIFY(form()->isMaximized());
+    // The first question comes with the activation, without any click.
+    QCOMPARE(form()->lblNum1->text(), u"2");
+    QCOMPARE(form()->lblNum2->text(), u"3");
+    QVERIFY(!form()->cmdNext->isEnabled());
+    QCOMPARE(form()->focusWidget(), form()->txtAnswer);
+}
+
+void TestTavola::windowShownOnlyAfterGreeting()
+{
+    tk->scriptStart(u"Lia"_qs);
+    tk->scriptQuestion(1, 1);
+    QList<bool> visibleDuringBoxes;
+    // Also checks that no tick can come while the name is asked.
+    bool timerRunningDuringNameBox = true;
+    tk->duringNextBox = [&] {
+        QVERIFY(tavola->form());
+        visibleDuringBoxes.append(tavola->form()->isVisible());
+        timerRunningDuringNameBox = tavola->form()->Timer1->isActive();
+        tk->duringNextBox = [&] { visibleDuringBoxes.append(tavola->form()->isVisible()); };
+    };
+    tavola->show();
+    QCOMPARE(visibleDuringBoxes, QList<bool>({false, false}));
+    QVERIFY(!timerRunningDuringNameBox);
+    QVERIFY(form()->isVisible());
+}
+
+void TestTavola::posing_data()
+{
+    QTest::addColumn<QList<float>>("fractions");
+    QTest::addColumn<QString>("num1");
+    QTest::addColumn<QString>("num2");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("1 x 0 -> 0, rgb(20,0,50)")
+        << QList<float>{0.25f, 0.0f} << "1" << "0" << 0 << QColor(20, 0, 50);
+    QTest::newRow("1 x 10 -> 10, rgb(20,200,50)")
+        << QList<float>{0.49f, 0.9999f} << "1" << "10" << 10 << QColor(20, 200, 50);
+    QTest::newRow("2 x 0 -> 0, rgb(40,0,100)")
+        << QList<float>{0.5f, 0.05f} << "2" << "0" << 0 << QColor(40, 0, 100);
+    QTest::newRow("2 x 10 -> 20, rgb(40,200,100)")
+        << QList<float>{0.74f, 0.95f} << "2" << "10" << 20 << QColor(40, 200, 100);
+    QTest::newRow("3 x 0 -> 0, rgb(60,0,150)")
+        << QList<float>{0.75f, 0.01f} << "3" << "0" << 0 << QColor(60, 0, 150);
+    QTest::newRow("3 x 10 -> 30, rgb(60,200,150)")
+        << QList<float>{0.9999f, 0.99f} << "3" << "10" << 30 << QColor(60, 200, 150);
+    QTest::newRow("first draws 0, 0 -> drawn again, 3 x 7")
+        << QList<float>{0.1f, 0.2f, 0.8f, 0.7f} << "3" << "7" << 21 << QColor(60, 140, 150);
+}
+
+void TestTavola::posing()
+{
+    QFETCH(QList<float>, fractions);
+    QFETCH(QString, num1);
+    QFETCH(QString, num2);
+    QFETCH(int, product);
+    QFETCH(QColor, colour);
+
+    start(u"Ugo"_qs, 1, 1);
+    answer(u"1"_qs);
+    const int reseedsBefore = tk->reseeds;
+    for (float f : fractions)
+        tk->fractions.enqueue(f);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Return); // presses cmdNext
+
+    QVERIFY(tk->fractions.isEmpty());
+    QCOMPARE(tk->reseeds, reseedsBefore + 1);
+    QCOMPARE(form()->lblNum1->text(), num1);
+    QCOMPARE(form()->lblNum2->text(), num2);
+    QCOMPARE(tavola->product, product);
+    QCOMPARE(backColorOf(form()), colour);
+    QVERIFY(!form()->cmdNext->isEnabled());
+    QCOMPARE(form()->focusWidget(), form()->txtAnswer);
+}
+
+void TestTavola::newQuestionClearsAnswerAndVerdict()
+{
+    start(u"Ugo"_qs, 2, 4);
+    answer(u"9"_qs);
+    QCOMPARE(backColorOf(form()), QColor(Qt::black));
+    QVERIFY(!form()->lblMessage->text().isEmpty());
+
+    tk->scriptQuestion(1, 5);
+    form()->cmdNext->click();
+    QCOMPARE(form()->txtAnswer->text(), QString());
+    QCOMPARE(form()->lblMessage->text(), QString());
+    QCOMPARE(backColorOf(form()), QColor(20, 100, 50));
+}
+
+void TestTavola::keyFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("inBox");
+    QTest::newRow("digits -> kept") << "1234" << "1234";
+    QTest::newRow("letters -> dropped") << "a1b" << "1";
+    QTest::newRow("minus -> dropped") << "-5" << "5";
+    QTest::newRow("point -> dropped") << "1.5" << "15";
+    QTest::newRow("space -> dropped") << " 7" << "7";
+}
+
+void TestTavola::keyFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, inBox);
+    start(u"Ugo"_qs, 1, 1);
+    QTest::keyClicks(form()->txtAnswer, typed);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Escape);
+    QCOMPARE(form()->txtAnswer->text(), inBox);
+
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Backspace);
+    QCOMPARE(form()->txtAnswer->text(), inBox.chopped(1));
+    // Editing keys that type nothing keep working.
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Home);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Delete);
+    QCOMPARE(form()->txtAnswer->text(), inBox.chopped(1).mid(1));
+}
+
+void TestTavola::fifthCharacterRefused()
+{
+    start(u"Ugo"_qs, 1, 1);
+    QTest::keyClicks(form()->txtAnswer, u"12345"_qs);
+    QCOMPARE(form()->txtAnswer->text(), u"1234");
+}
+
+void TestTavola::judging_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("3x4, 12 -> right") << 3 << 4 << "12" << u"Esatto, è incredibile!!!"_qs << false;
+    QTest::newRow("3x4, 21 -> Sbagliato!! 12") << 3 << 4 << "21" << "Sbagliato!! 12" << true;
+    QTest::newRow("1x7, 007 -> right") << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_qs << false;
+    QTest::newRow("2x0, empty -> right") << 2 << 0 << "" << u"Esatto, è incredibile!!!"_qs << false;
+    QTest::newRow("2x3, empty -> wrong") << 2 << 3 << "" << "Sbagliato!! 6" << true;
+    QTest::newRow("2x0, 5 -> Sbagliato!! 0") << 2 << 0 << "5" << "Sbagliato!! 0" << true;
+}
+
+void TestTavola::judging()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, typed);
+    QFETCH(QString, verdict);
+    QFETCH(bool, black);
+
+    start(u"Ugo"_qs, first, second);
+    const QColor questionColour = backColorOf(form());
+    answer(typed);
+
+    QCOMPARE(form()->lblMessage->text(), verdict);
+    QCOMPARE(backColorOf(form()), black ? QColor(Qt::black) : questionColour);
+    QCOMPARE(form()->lblScore->text(), black ? u"0" : u"1");
+    QCOMPARE(form()->lblScore1->text(), black ? u"1" : u"0");
+    QCOMPARE(form()->lblScore2->text(), u"1");
+    QVERIFY(form()->cmdNext->isEnabled());
+    QCOMPARE(form()->focusWidget(), form()->cmdNext);
+}
+
+void TestTavola::enterTwiceJudgesOnceThenPoses()
+{
+    start(u"Ugo"_qs, 3, 4);
+    QTest::keyClicks(form()->txtAnswer, u"12"_qs);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Enter); // numpad Enter
+    tk->scriptQuestion(2, 2);
+    // The focus is now on cmdNext: the second Enter lands there.
+    QTest::keyClick(form()->focusWidget(), Qt::Key_Return);
+
+    QCOMPARE(form()->lblScore2->text(), u"1");
+    QCOMPARE(tavola->product, 4);
+    QCOMPARE(form()->lblMessage->text(), QString());
+    QVERIFY(!form()->cmdNext->isEnabled());
+}
+
+// Back in the box after the verdict, Enter presses the default button.
+void TestTavola::enterAfterVerdictNeverJudgesAgain()
+{
+    start(u"Ugo"_qs, 1, 2);
+    answer(u"2"_qs);
+    form()->txtAnswer->setFocus();
+    QTest::keyClick(form()->txtAnswer, Qt::Key_5);
+    QCOMPARE(form()->txtAnswer->text(), u"25");
+    tk->scriptQuestion(1, 3);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
+    QCOMPARE(form()->lblScore2->text(), u"1");
+    QCOMPARE(tavola->product, 3);
+    QCOMPARE(form()->txtAnswer->text(), QString());
+}
+
+void TestTavola::countsAddUp()
+{
+    start(u"Ugo"_qs, 1, 1);
+    const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
+    for (bool right : rightOrWrong) {
+        const int p = tavola->product;
+        answer(QString::number(right ? p : p + 1));
+        QCOMPARE(form()->lblScore2->text().toInt(),
+                 form()->lblScore->text().toInt() + form()->lblScore1->text().toInt());
+        tk->scriptQuestion(2, 3);
+        form()->cmdNext->click();
+    }
+    QCOMPARE(form()->lblScore->text(), u"4");
+    QCOMPARE(form()->lblScore1->text(), u"3");
+    QCOMPARE(form()->lblScore2->text(), u"7");
+}
+
+void TestTavola::pastedAnswerOutOfRangeIsWrong_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("'9e99' -> wrong, no overflow") << "9e99" << "Sbagliato!! 6";
+    QTest::newRow("'-9e9' -> wrong, no overflow") << "-9e9" << "Sbagliato!! 6";
+    QTest::newRow("'6abc' -> 6, right") << "6abc" << u"Esatto, è incredibile!!!"_qs;
+    QTest::newRow("'abc' -> 0, wrong") << "abc" << "Sbagliato!! 6";
+}
+
+void TestTavola::pastedAnswerOutOfRangeIsWrong()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, verdict);
+    start(u"Ugo"_qs, 2, 3);
+    form()->txtAnswer->setText(pasted);
+    QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
+    QCOMPARE(form()->lblMessage->text(), verdict);
+    QVERIFY(tk->endStatuses.isEmpty());
+}
+
+void TestTavola::nuovoAnsweredNo()
+{
+    start(u"Ugo"_qs, 2, 3);
+    answer(u"6"_qs);
+    TavolaForm *before = form();
+    tk->msgAnswers.enqueue(IDNO);
+    form()->Next->trigger();
+
+    const auto &box = tk->boxes.last();
+    QCOMPARE(box.prompt, u"INIZIAMO UNA NUOVA GARA  ?");
+    QCOMPARE(box.buttons, 292);
+    QCOMPARE(box.title, u"INIZIARE NUOVA GARA");
+    QCOMPARE(form(), before);
+    QCOMPARE(form()->lblScore->text(), u"1");
+    QCOMPARE(form()->lblnome1->text(), u"Ugo");
+}
+
+void TestTavola::nuovoAnsweredYes()
+{
+    start(u"Ugo"_qs, 2, 3);
+    answer(u"6"_qs);
+    QPointer<TavolaForm> before = form();
+
+    tk->msgAnswers.enqueue(IDYES);
+    tk->scriptStart(u"Bea"_qs);
+    tk->scriptQuestion(1, 9);
+    bool oldWindowHiddenDuringNameBox = false;
+    tk->duringNextBox = [&] { // the confirmation box; then the name box
+        tk->duringNextBox = [&] {
+            oldWindowHiddenDuringNameBox = before && before->isHidden() && form() != before;
+        };
+    };
+    form()->Next->trigger();
+    QVERIFY(oldWindowHiddenDuringNameBox);
+
+    QCOMPARE(tk->boxes.size(), 5);
+    QCOMPARE(tk->boxes[3].prompt, u"Come ti chiami?");
+    QCOMPARE(tk->boxes[4].prompt, u" Bea vediamo se sei un vero campione  ");
+    QVERIFY(form() != before.data());
+    QVERIFY(before && before->isHidden());
+    QCOMPARE(form()->lblnome1->text(), u"Bea");
+    QCOMPARE(form()->lblScore->text(), u"0");
+    QCOMPARE(form()->lblScore1->text(), u"0");
+    QCOMPARE(form()->lblScore2->text(), u"0");
+    QCOMPARE(tavola->correctCount, 0);
+    QCOMPARE(tavola->wrongCount, 0);
+    QCOMPARE(tavola->product, 9);
+    QVERIFY(form()->isVisible());
+    QVERIFY(!form()->cmdNext->isEnabled());
+    QVERIFY(tk->endStatuses.isEmpty());
+    QTRY_VERIFY(!before); // the old window is destroyed
+}
+
+void TestTavola::exitAndClose_data()
+{
+    QTest::addColumn<bool>("byClose");
+    QTest::newRow("Exit button -> end 0") << false;
+    QTest::newRow("close window -> end 0") << true;
+}
+
+void TestTavola::exitAndClose()
+{
+    QFETCH(bool, byClose);
+    start(u"Ugo"_qs, 2, 3);
+    answer(u"6"_qs);
+    const int boxesBefore = tk->boxes.size();
+    if (byClose)
+        form()->close();
+    else
+        QTest::mouseClick(form()->cmdExit, Qt::LeftButton);
+    QCOMPARE(tk->endStatuses, QList<int>{0});
+    QCOMPARE(tk->boxes.size(), boxesBefore);
+}
+
+QTEST_MAIN(TestTavola)
+#include "tst_tavola.moc"

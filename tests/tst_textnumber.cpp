@@ -1,0 +1,246 @@
+#include "ui/errors.h"
+#include "ui/textnumber.h"
+
+#include <QTest>
+
+using namespace textnumber;
+
+class TestTextNumber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberPattern_data();
+    void numberPattern();
+    void mediumTime_data();
+    void mediumTime();
+    void leadingNumberValue_data();
+    void leadingNumberValue();
+    void strictNumberValue_data();
+    void strictNumberValue();
+    void strictNumberValueMismatch_data();
+    void strictNumberValueMismatch();
+    void roundToInteger_data();
+    void roundToInteger();
+    void roundToIntegerOverflow_data();
+    void roundToIntegerOverflow();
+    void integerPart_data();
+    void integerPart();
+    void integerAddOverflow();
+    void numberText_data();
+    void numberText();
+    void rgbValue();
+    void shortDate();
+};
+
+void TestTextNumber::numberPattern_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("7 '00' -> 07") << 7.0 << "00" << "07";
+    QTest::newRow("0 '00' -> 00") << 0.0 << "00" << "00";
+    QTest::newRow("59 '00' -> 59") << 59.0 << "00" << "59";
+    QTest::newRow("123 '00' -> 123 (digits beyond places)") << 123.0 << "00" << "123";
+    QTest::newRow("0 '#0' -> 0") << 0.0 << "#0" << "0";
+    QTest::newRow("3 '#0' -> 3") << 3.0 << "#0" << "3";
+    QTest::newRow("10 '#0' -> 10") << 10.0 << "#0" << "10";
+    QTest::newRow("0 '###0' -> 0") << 0.0 << "###0" << "0";
+    QTest::newRow("12 '###0' -> 12") << 12.0 << "###0" << "12";
+    QTest::newRow("0 '####0' -> 0") << 0.0 << "####0" << "0";
+    QTest::newRow("30 '####0' -> 30") << 30.0 << "####0" << "30";
+    QTest::newRow("123456 '####0' -> 123456") << 123456.0 << "####0" << "123456";
+    QTest::newRow("15 '15' -> 15 (no digit place)") << 15.0 << "15" << "15";
+    QTest::newRow("3 '15' -> 15 (no digit place)") << 3.0 << "15" << "15";
+    QTest::newRow("59.0f '00' -> 59") << double(59.0f) << "00" << "59";
+    QTest::newRow("5 '0:0' -> 0:5 (literal kept)") << 5.0 << "0:0" << "0:5";
+}
+
+void TestTextNumber::numberPattern()
+{
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(textnumber::numberPattern(value, pattern), expected);
+}
+
+void TestTextNumber::mediumTime_data()
+{
+    QTest::addColumn<double>("days");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0 -> 12:00 AM") << 0.0 << "12:00 AM";
+    QTest::newRow("899 s -> 12:14 AM") << 899.0 / 86400.0 << "12:14 AM";
+    QTest::newRow("0.5 -> 12:00 PM") << 0.5 << "12:00 PM";
+    QTest::newRow("13:05 -> 01:05 PM") << (13 * 3600 + 5 * 60) / 86400.0 << "01:05 PM";
+    QTest::newRow("whole days ignored") << 3.0 + 0.25 << "06:00 AM";
+}
+
+void TestTextNumber::mediumTime()
+{
+    QFETCH(double, days);
+    QFETCH(QString, expected);
+    QCOMPARE(textnumber::mediumTime(days, QLocale(QLocale::English, QLocale::UnitedStates)),
+             expected);
+}
+
+void TestTextNumber::leadingNumberValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("'' -> 0") << "" << 0.0;
+    QTest::newRow("'12' -> 12") << "12" << 12.0;
+    QTest::newRow("'007' -> 7") << "007" << 7.0;
+    QTest::newRow("'12\\r\\n' -> 12") << "12\r\n" << 12.0;
+    QTest::newRow("'12abc' -> 12") << "12abc" << 12.0;
+    QTest::newRow("'abc' -> 0") << "abc" << 0.0;
+    QTest::newRow("'  7' -> 7") << "  7" << 7.0;
+    QTest::newRow("'\\t7' -> 7") << "\t7" << 7.0;
+    QTest::newRow("'-3\\r\\n' -> -3") << "-3\r\n" << -3.0;
+    QTest::newRow("'+4' -> 4") << "+4" << 4.0;
+    QTest::newRow("'2.5x' -> 2.5") << "2.5x" << 2.5;
+    QTest::newRow("'.5' -> 0.5") << ".5" << 0.5;
+    QTest::newRow("'9e9' -> 9e9") << "9e9" << 9e9;
+    QTest::newRow("'3e' -> 3") << "3e" << 3.0;
+    QTest::newRow("'-' -> 0") << "-" << 0.0;
+    QTest::newRow("'.' -> 0") << "." << 0.0;
+    QTest::newRow("'1 2' -> 1") << "1 2" << 1.0;
+}
+
+void TestTextNumber::leadingNumberValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(textnumber::leadingNumberValue(text), expected);
+}
+
+void TestTextNumber::strictNumberValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("'0' -> 0") << "0" << 0.0;
+    QTest::newRow("'12' -> 12") << "12" << 12.0;
+    QTest::newRow("' 12 ' -> 12") << " 12 " << 12.0;
+    QTest::newRow("'-1.5' -> -1.5") << "-1.5" << -1.5;
+}
+
+void TestTextNumber::strictNumberValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(textnumber::strictNumberValue(text), expected);
+}
+
+void TestTextNumber::strictNumberValueMismatch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("'' -> mismatch") << "";
+    QTest::newRow("'12abc' -> mismatch") << "12abc";
+    QTest::newRow("'abc' -> mismatch") << "abc";
+    QTest::newRow("'1 2' -> mismatch") << "1 2";
+}
+
+void TestTextNumber::strictNumberValueMismatch()
+{
+    QFETCH(QString, text);
+    try {
+        textnumber::strictNumberValue(text);
+        QFAIL("no type mismatch");
+    } catch (const QuizError &e) {
+        QVERIFY2(e.message().contains(u"Tipo non corrispondente"), qPrintable(e.message()));
+    }
+}
+
+void TestTextNumber::roundToInteger_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("2.5 -> 2") << 2.5 << 2;
+    QTest::newRow("3.5 -> 4") << 3.5 << 4;
+    QTest::newRow("-2.5 -> -2") << -2.5 << -2;
+    QTest::newRow("2.4 -> 2") << 2.4 << 2;
+    QTest::newRow("2.6 -> 3") << 2.6 << 3;
+    QTest::newRow("900 -> 900") << 900.0 << 900;
+    QTest::newRow("32767 -> 32767") << 32767.0 << 32767;
+    QTest::newRow("-32768 -> -32768") << -32768.0 << -32768;
+    QTest::newRow("32767.4 -> 32767") << 32767.4 << 32767;
+}
+
+void TestTextNumber::roundToInteger()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(int(textnumber::roundToInteger(value)), expected);
+}
+
+void TestTextNumber::roundToIntegerOverflow_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("32767.5 -> overflow") << 32767.5;
+    QTest::newRow("32768 -> overflow") << 32768.0;
+    QTest::newRow("-32769 -> overflow") << -32769.0;
+    QTest::newRow("9e99 -> overflow") << 9e99;
+    QTest::newRow("nan -> overflow") << std::nan("");
+}
+
+void TestTextNumber::roundToIntegerOverflow()
+{
+    QFETCH(double, value);
+    QVERIFY_THROWS_EXCEPTION(QuizError, textnumber::roundToInteger(value));
+}
+
+void TestTextNumber::integerPart_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0 -> 0") << 0.0 << 0;
+    QTest::newRow("0.999 -> 0") << 0.999 << 0;
+    QTest::newRow("3.99 -> 3") << 3.99 << 3;
+    QTest::newRow("10.9999 -> 10") << 10.9999 << 10;
+    QTest::newRow("-0.5 -> -1") << -0.5 << -1;
+}
+
+void TestTextNumber::integerPart()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(int(textnumber::integerPart(value)), expected);
+}
+
+void TestTextNumber::integerAddOverflow()
+{
+    QCOMPARE(int(integerAdd(32766, 1)), 32767);
+    QVERIFY_THROWS_EXCEPTION(QuizError, integerAdd(32767, 1));
+}
+
+void TestTextNumber::numberText_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0 -> '0'") << 0 << "0";
+    QTest::newRow("900 -> '900'") << 900 << "900";
+    QTest::newRow("-5 -> '-5'") << -5 << "-5";
+}
+
+void TestTextNumber::numberText()
+{
+    QFETCH(int, value);
+    QFETCH(QString, expected);
+    QCOMPARE(textnumber::numberText(qint16(value)), expected);
+}
+
+void TestTextNumber::rgbValue()
+{
+    QCOMPARE(rgb(60, 200, 150), 60u + 256u * 200u + 65536u * 150u);
+    QCOMPARE(rgb(0, 0, 0), 0u);
+    QCOMPARE(rgb(255, 255, 255), 0xFFFFFFu);
+}
+
+void TestTextNumber::shortDate()
+{
+    const QDate date(2026, 12, 3);
+    QCOMPARE(textnumber::shortDate(date, QLocale(QLocale::Italian, QLocale::Italy)),
+             QStringLiteral("03/12/26"));
+}
+
+QTEST_APPLESS_MAIN(TestTextNumber)
+#include "tst_textnumber.moc"

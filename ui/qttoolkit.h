@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/randomsource.h"
+#include "ui/toolkit.h"
+
+class QtToolkit : public Toolkit
+{
+public:
+    int msgBox(const QString &prompt, int buttons, const QString &title) override;
+    QString inputBox(const QString &prompt) override;
+    void errorReport(const QString &message) override;
+    [[noreturn]] void endProgram(int status) override;
+    void reseedRandom() override;
+    float randomFraction() override;
+    QDate today() override;
+
+    static QString applicationTitle();
+
+private:
+    RandomSource m_random;
+};

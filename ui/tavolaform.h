@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui_tavolaform.h"
+
+#include <QMainWindow>
+
+class QKeyEvent;
+class QLabel;
+class QTimer;
+
+// The loaded window: the controls of the design-time form under their names,
+// plus what Designer cannot express (auto-size labels, stacking, the timer,
+// the Enter rule and the character filter that feeds KeyPress).
+class TavolaForm : public QMainWindow, public Ui::TavolaForm
+{
+    Q_OBJECT
+
+public:
+    explicit TavolaForm(QWidget *parent = nullptr);
+
+    QTimer *Timer1 = nullptr;
+
+    // &H00BBGGRR& colour of the client area.
+    void setBackColor(quint32 rgb);
+    quint32 backColor() const;
+    // 0 normal, 1 minimised, 2 maximised.
+    int windowStateCode() const;
+
+signals:
+    // One typed character, before the box takes it; 0 drops it.
+    void txtAnswerKeyPress(qint16 &KeyAscii);
+    void resized();
+    void closeRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool filterAnswerKey(QKeyEvent *event);
+    void fitAutoSizeLabels();
+
+    QList<QLabel *> m_autoSizeLabels;
+};
+
+// Whether a key event types a character (and so reaches KeyPress), and its
+// single-byte code.
+bool producesCharacter(const QKeyEvent *event);
+qint16 keyAsciiOf(const QString &text);

@@ -1,0 +1,190 @@
+#include "ui/textnumber.h"
+
+#include "ui/errors.h"
+
+#include <QTime>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace textnumber {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Reads the longest number that starts at `from`; returns the index past it,
+// or `from` when no digit was found.
+qsizetype scanNumber(const QString &text, qsizetype from, double *value)
+{
+    qsizetype i = from;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype digitsStart = i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    qsizetype mantissaDigits = i - digitsStart;
+    if (i < n && text[i] == u'.') {
+        qsizetype j = i + 1;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
+            ++j;
+        mantissaDigits += j - i - 1;
+        if (mantissaDigits > 0)
+            i = j;
+    }
+    if (mantissaDigits == 0)
+        return from;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        const qsizetype expStart = j;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
+            ++j;
+        if (j > expStart)
+            i = j;
+    }
+    *value = QStringView(text).mid(from, i - from).toString().toDouble();
+    return i;
+}
+
+qint16 checkedInteger(double whole, double original)
+{
+    if (!(whole >= std::numeric_limits<qint16>::min()
+          && whole <= std::numeric_limits<qint16>::max()))
+        throw QuizError(QStringLiteral("Overflow: il numero %1 non sta in un intero"
+                                       " (da -32768 a 32767).")
+                            .arg(original));
+    return qint16(whole);
+}
+
+} // namespace
+
+QString numberPattern(double value, const QString &pattern)
+{
+    const bool negative = value < 0;
+    const QString digits = QString::number(std::fabs(std::nearbyint(value)), 'f', 0);
+
+    qsizetype places = 0;
+    qsizetype firstZero = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'0' || pattern[i] == u'#') {
+            if (pattern[i] == u'0' && firstZero < 0)
+                firstZero = places;
+            ++places;
+        }
+    }
+    if (places == 0)
+        return pattern;
+
+    // Places from the first '0' on are always filled.
+    const qsizetype minDigits = firstZero < 0 ? 0 : places - firstZero;
+    QString filled = digits == u"0" && minDigits == 0 ? QString() : digits;
+    while (filled.size() < minDigits)
+        filled.prepend(u'0');
+
+    QString out;
+    qsizetype next = filled.size();
+    for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
+        const QChar c = pattern[i];
+        if (c != u'0' && c != u'#') {
+            out.prepend(c);
+            continue;
+        }
+        --places;
+        if (places == 0) {
+            // The first place takes every digit left over.
+            out.prepend(filled.left(next));
+            next = 0;
+        } else if (next > 0) {
+            out.prepend(filled[--next]);
+        }
+    }
+    return negative && !filled.isEmpty() ? u'-' + out : out;
+}
+
+QString mediumTime(double days, const QLocale &locale)
+{
+    const double dayFraction = days - std::floor(days);
+    int seconds = int(std::lround(dayFraction * 86400.0)) % 86400;
+    const int hours24 = seconds / 3600;
+    const int minutes = (seconds % 3600) / 60;
+    int hours12 = hours24 % 12;
+    if (hours12 == 0)
+        hours12 = 12;
+    QString designator = hours24 < 12 ? locale.amText() : locale.pmText();
+    if (designator.isEmpty())
+        designator = hours24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    return QStringLiteral("%1:%2 %3")
+        .arg(hours12, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(designator);
+}
+
+double leadingNumberValue(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    double value = 0.0;
+    if (scanNumber(text, i, &value) == i)
+        return 0.0;
+    return value;
+}
+
+double strictNumberValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    double value = 0.0;
+    if (trimmed.isEmpty() || scanNumber(trimmed, 0, &value) != trimmed.size())
+        throw QuizError(QStringLiteral("Tipo non corrispondente: il testo \"%1\" non è un numero.")
+                            .arg(text));
+    return value;
+}
+
+qint16 roundToInteger(double value)
+{
+    // Round-to-nearest mode takes halves to the even neighbour.
+    const int savedMode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(savedMode);
+    return checkedInteger(rounded, value);
+}
+
+qint16 integerPart(double value)
+{
+    return checkedInteger(std::floor(value), value);
+}
+
+qint16 integerAdd(qint16 a, qint16 b)
+{
+    const int sum = int(a) + int(b);
+    if (sum < std::numeric_limits<qint16>::min() || sum > std::numeric_limits<qint16>::max())
+        throw QuizError(QStringLiteral("Overflow: %1 + %2 non sta in un intero"
+                                       " (da -32768 a 32767).")
+                            .arg(a)
+                            .arg(b));
+    return qint16(sum);
+}
+
+QString numberText(qint16 value)
+{
+    return QString::number(value);
+}
+
+quint32 rgb(int red, int green, int blue)
+{
+    return quint32(red) + 256u * quint32(green) + 65536u * quint32(blue);
+}
+
+QString shortDate(const QDate &date, const QLocale &locale)
+{
+    return locale.toString(date, QLocale::ShortFormat);
+}
+
+} // namespace textnumber

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+// Conversions between numbers and text, as the game's window shows and reads
+// them. Failing conversions throw QuizError.
+namespace textnumber {
+
+// '0' is a digit always shown, '#' a digit shown only where significant;
+// other characters are copied. Digits beyond the places are all shown.
+QString numberPattern(double value, const QString &pattern);
+
+// The time of day of a count of days: two-digit hours and minutes on a
+// 12-hour clock, then the locale's AM/PM designator.
+QString mediumTime(double days, const QLocale &locale = QLocale::system());
+
+// Blanks at the start skipped, then the number that starts the text (sign,
+// digits, decimal point, exponent); the rest ignored; 0 when there is none.
+double leadingNumberValue(const QString &text);
+
+// The whole text, blanks around it aside, must be a number; else a type
+// mismatch error.
+double strictNumberValue(const QString &text);
+
+// Nearest 16-bit integer, a half going to the even neighbour; overflow error
+// outside -32768..32767.
+qint16 roundToInteger(double value);
+
+// Largest whole number not above the value, as a 16-bit integer.
+qint16 integerPart(double value);
+
+// 16-bit sum with the overflow error of the game's Integer arithmetic.
+qint16 integerAdd(qint16 a, qint16 b);
+
+// Decimal digits, a minus sign in front when negative, no blank added.
+QString numberText(qint16 value);
+
+// red + 256 * green + 65536 * blue.
+quint32 rgb(int red, int green, int blue);
+
+QString shortDate(const QDate &date, const QLocale &locale = QLocale::system());
+
+} // namespace textnumber
