@@ -30,17 +30,35 @@ public:
     qint16 product = 0;
     qint16 correctCount = 0;
     qint16 wrongCount = 0;
+    qint16 clockHours = 0;
+    qint16 clockMinutes = 0;
+    float clockSeconds = 0.0f;
+    qint16 secondsLeft = 0;
+    QString windowsDir; // the record files' directory, with a trailing separator
 
     // Event handlers.
     void Form_Load();
+    void Form_Resize();
     void Form_Activate();
     void cmdNext_Click();
     void cmdExit_Click();
     void Next_Click();
     void txtAnswer_KeyPress(qint16 &KeyAscii);
+    void Timer1_Timer();
 
 private:
     void bindEvents();
+    void StartClock();
+    void ShowClock();
+    void ShowTimeInCaption();
+    void EndGame();
+    QString GetSystemDir();
+    QString Leggifiletxt(const QString &nomefile);
+    void OpenRecordFiles();
+    QString RecordFilePath() const;
+    QString HolderFilePath() const;
+
+    bool m_ending = false;
 
     Toolkit &m_toolkit;
     TavolaForm *m_form = nullptr;

@@ -1,11 +1,13 @@
 #include "game/tavola.h"
 
 #include "ui/tavolaform.h"
+#include "ui/textnumber.h"
 #include "ui/toolkit.h"
 
 #include <QTimer>
 
 using namespace msgbox;
+using textnumber::roundToInteger;
 
 Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) {}
 
@@ -46,6 +48,8 @@ void Tavola::bindEvents()
     connect(f->cmdExit, &QPushButton::clicked, this, &Tavola::cmdExit_Click);
     connect(f->Next, &QAction::triggered, this, &Tavola::Next_Click);
     connect(f, &TavolaForm::txtAnswerKeyPress, this, &Tavola::txtAnswer_KeyPress);
+    connect(f, &TavolaForm::resized, this, &Tavola::Form_Resize);
+    connect(f->Timer1, &QTimer::timeout, this, &Tavola::Timer1_Timer);
     // Closing the only window ends the program without any game logic.
     connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
 }
@@ -59,6 +63,13 @@ void Tavola::Form_Load()
     const QString name = m_toolkit.inputBox(QStringLiteral("Come ti chiami?"));
     m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "), MB_OK);
     m_form->lblnome1->setText(name);
+
+    StartClock();
+    windowsDir = GetSystemDir();
+    OpenRecordFiles();
+
+    secondsLeft = roundToInteger(clockSeconds + 900);
+    ShowClock();
 }
 
 void Tavola::Form_Activate()

@@ -1,6 +1,4 @@
-#include "faketoolkit.h"
-#include "game/tavola.h"
-#include "ui/tavolaform.h"
+#include "gamefixture.h"
 
 #include <QPointer>
 #include <QTest>
@@ -16,6 +14,7 @@ class TestTavola : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { freshDataDir(); }
     void init();
     void cleanup();
 
@@ -45,38 +44,26 @@ private slots:
     void exitAndClose();
 
 private:
-    void start(const QString &name, int first, int second);
-    void answer(const QString &typed);
+    void start(const QString &name, int first, int second) { game->start(name, first, second); }
+    void answer(const QString &typed) { game->answer(typed); }
+    TavolaForm *form() const { return game->form(); }
 
-    std::unique_ptr<FakeToolkit> tk;
-    std::unique_ptr<Tavola> tavola;
-    TavolaForm *form() const { return tavola->form(); }
+    std::unique_ptr<Game> game;
+    FakeToolkit *tk = nullptr;
+    Tavola *tavola = nullptr;
 };
 
 void TestTavola::init()
 {
-    tk = std::make_unique<FakeToolkit>();
-    tavola = std::make_unique<Tavola>(*tk);
+    game = std::make_unique<Game>();
+    tk = &game->tk;
+    tavola = &game->tavola;
 }
 
 void TestTavola::cleanup()
 {
     QVERIFY2(tk->unexpected.isEmpty(), qPrintable(tk->unexpected.join(u" | ")));
-    tavola.reset();
-    tk.reset();
-}
-
-void TestTavola::start(const QString &name, int first, int second)
-{
-    tk->scriptStart(name);
-    tk->scriptQuestion(first, second);
-    tavola->show();
-}
-
-void TestTavola::answer(const QString &typed)
-{
-    QTest::keyClicks(form()->txtAnswer, typed);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
+    game.reset();
 }
 
 static QColor backColorOf(TavolaForm *f)
@@ -109,8 +96,12 @@ void TestTavola::startSequence()
     QCOMPARE(form()->lblnome1->text(), name);
     QCOMPARE(tavola->correctCount, 0);
     QCOMPARE(tavola->wrongCount, 0);
+    QCOMPARE(form()->lblconto->text(), u"00:15:00");
+    QCOMPARE(tavola->secondsLeft, 900);
+    QVERIFY(form()->Timer1->isActive());
     QVERIFY(form()->isVisible());
     QVERIFY(form()->isMaximized());
+    QCOMPARE(form()->windowTitle(), u"Giocare con la tavola pitagorica");
     // The first question comes with the activation, without any click.
     QCOMPARE(form()->lblNum1->text(), u"2");
     QCOMPARE(form()->lblNum2->text(), u"3");
@@ -359,6 +350,7 @@ void TestTavola::nuovoAnsweredYes()
 {
     start(u"Ugo"_qs, 2, 3);
     answer(u"6"_qs);
+    game->ticks(75);
     QPointer<TavolaForm> before = form();
 
     tk->msgAnswers.enqueue(IDYES);
@@ -385,6 +377,9 @@ void TestTavola::nuovoAnsweredYes()
     QCOMPARE(tavola->correctCount, 0);
     QCOMPARE(tavola->wrongCount, 0);
     QCOMPARE(tavola->product, 9);
+    QCOMPARE(form()->lblconto->text(), u"00:15:00");
+    QCOMPARE(tavola->secondsLeft, 900);
+    QVERIFY(!before->Timer1->isActive());
     QVERIFY(form()->isVisible());
     QVERIFY(!form()->cmdNext->isEnabled());
     QVERIFY(tk->endStatuses.isEmpty());

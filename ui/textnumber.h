@@ -15,7 +15,7 @@ QString numberPattern(double value, const QString &pattern);
 
 // The time of day of a count of days: two-digit hours and minutes on a
 // 12-hour clock, then the locale's AM/PM designator.
-QString mediumTime(double days, const QLocale &locale = QLocale::system());
+QString mediumTime(double days, const QLocale &locale = QLocale());
 
 // Blanks at the start skipped, then the number that starts the text (sign,
 // digits, decimal point, exponent); the rest ignored; 0 when there is none.
@@ -41,6 +41,6 @@ QString numberText(qint16 value);
 // red + 256 * green + 65536 * blue.
 quint32 rgb(int red, int green, int blue);
 
-QString shortDate(const QDate &date, const QLocale &locale = QLocale::system());
+QString shortDate(const QDate &date, const QLocale &locale = QLocale());
 
 } // namespace textnumber

@@ -1,0 +1,33 @@
+#include "game/tavola.h"
+
+#include "records/recordfiles.h"
+#include "ui/tavolaform.h"
+#include "ui/textnumber.h"
+#include "ui/toolkit.h"
+
+using namespace msgbox;
+using namespace textnumber;
+
+void Tavola::EndGame()
+{
+    // Ticks keep coming while the boxes below are open.
+    if (m_ending)
+        return;
+    m_ending = true;
+
+    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + numberText(secondsLeft), MB_OK,
+                     QStringLiteral("Data ") + shortDate(m_toolkit.today()));
+
+    const double record = leadingNumberValue(m_form->lblpunti->text());
+    const double score = strictNumberValue(m_form->lblScore->text());
+    if (record >= score) {
+        m_toolkit.endProgram(0);
+        return;
+    }
+
+    const auto outcome = records::storeRecord(windowsDir, m_form->lblScore->text(),
+                                              m_form->lblnome1->text());
+    if (outcome == records::StoreOutcome::Stored)
+        m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
+    m_toolkit.endProgram(0);
+}

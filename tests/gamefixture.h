@@ -1,0 +1,74 @@
+#pragma once
+
+#include "faketoolkit.h"
+#include "game/tavola.h"
+#include "ui/tavolaform.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+// The game's record directory, emptied: tests keep their files under
+// ~/.qttest, apart from a real player's.
+inline QString freshDataDir()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QFileInfo info(dir);
+    if (info.isDir())
+        QDir(dir).removeRecursively();
+    else if (info.exists())
+        QFile::remove(dir);
+    return dir + u'/';
+}
+
+inline QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// One game on the real widgets, its boxes and random draws scripted.
+struct Game
+{
+    FakeToolkit tk;
+    Tavola tavola{tk};
+
+    TavolaForm *form() const { return tavola.form(); }
+
+    void start(const QString &name, int first = 1, int second = 1)
+    {
+        tk.scriptStart(name);
+        tk.scriptQuestion(first, second);
+        tavola.show();
+    }
+
+    void answer(const QString &typed)
+    {
+        QTest::keyClicks(form()->txtAnswer, typed);
+        QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
+    }
+
+    // Answers right `count` times, each followed by a new 2 x 3 question.
+    void scoreRight(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            answer(QString::number(tavola.product));
+            tk.scriptQuestion(2, 3);
+            form()->cmdNext->click();
+        }
+    }
+
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            tavola.Timer1_Timer();
+    }
+};

@@ -1,0 +1,122 @@
+#include "gamefixture.h"
+
+#include <QTimer>
+
+class TestCountdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void timeline_data();
+    void timeline();
+    void secondsLeftMatchesLabelAtEveryTick();
+    void tickAfterZeroStartsTheEndOnce();
+    void minimiseAndRestoreSetTheCaption();
+
+private:
+    std::unique_ptr<Game> game;
+};
+
+void TestCountdown::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestCountdown::init()
+{
+    freshDataDir();
+    game = std::make_unique<Game>();
+    game->start(u"Ugo"_qs);
+}
+
+void TestCountdown::cleanup()
+{
+    QVERIFY2(game->tk.unexpected.isEmpty(), qPrintable(game->tk.unexpected.join(u" | ")));
+    game.reset();
+}
+
+void TestCountdown::timeline_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("secondsLeft");
+    QTest::newRow("0 -> 00:15:00, 900") << 0 << "00:15:00" << 900;
+    QTest::newRow("1 -> 00:14:59, 899") << 1 << "00:14:59" << 899;
+    QTest::newRow("60 -> 00:14:00, 840") << 60 << "00:14:00" << 840;
+    QTest::newRow("61 -> 00:13:59, 839") << 61 << "00:13:59" << 839;
+    QTest::newRow("840 -> 00:01:00, 60") << 840 << "00:01:00" << 60;
+    QTest::newRow("841 -> 00:00:59, 59") << 841 << "00:00:59" << 59;
+    QTest::newRow("899 -> 00:00:01, 1") << 899 << "00:00:01" << 1;
+    QTest::newRow("900 -> 00:00:00, 0") << 900 << "00:00:00" << 0;
+}
+
+void TestCountdown::timeline()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, label);
+    QFETCH(int, secondsLeft);
+    QCOMPARE(game->form()->Timer1->interval(), 1000);
+    game->ticks(ticks);
+    QCOMPARE(game->form()->lblconto->text(), label);
+    QCOMPARE(game->tavola.secondsLeft, secondsLeft);
+    QVERIFY(game->tk.endStatuses.isEmpty());
+    QCOMPARE(game->tk.boxes.size(), 2); // the name and the greeting only
+}
+
+void TestCountdown::secondsLeftMatchesLabelAtEveryTick()
+{
+    for (int tick = 1; tick <= 900; ++tick) {
+        game->tavola.Timer1_Timer();
+        const QStringList parts = game->form()->lblconto->text().split(u':');
+        QCOMPARE(parts.size(), 3);
+        const int shown = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
+        QCOMPARE(shown, 900 - tick);
+        QCOMPARE(int(game->tavola.secondsLeft), shown);
+    }
+}
+
+// EndGame waits in its boxes while ticks go on: it must not start again.
+void TestCountdown::tickAfterZeroStartsTheEndOnce()
+{
+    game->ticks(900);
+    QVERIFY(game->tk.endStatuses.isEmpty());
+
+    QString labelDuringFarewell;
+    int secondsDuringFarewell = -1;
+    game->tk.msgAnswers.enqueue(msgbox::IDOK);
+    game->tk.duringNextBox = [&] {
+        labelDuringFarewell = game->form()->lblconto->text();
+        secondsDuringFarewell = game->tavola.secondsLeft;
+        game->ticks(3);
+    };
+    game->tavola.Timer1_Timer(); // tick 901
+
+    QCOMPARE(game->tk.boxes.size(), 3);
+    QCOMPARE(game->tk.boxes[2].prompt, u"Ciao a presto. Ore 0");
+    QCOMPARE(labelDuringFarewell, u"00:00:00");
+    QCOMPARE(secondsDuringFarewell, 0);
+    QCOMPARE(game->tk.endStatuses, QList<int>{0});
+}
+
+void TestCountdown::minimiseAndRestoreSetTheCaption()
+{
+    TavolaForm *form = game->form();
+    QCOMPARE(form->windowTitle(), u"Giocare con la tavola pitagorica");
+    game->ticks(1);
+
+    form->showMinimized();
+    QTRY_COMPARE(form->windowTitle(), u"12:14 AM"); // 899 s as a time of day
+    game->ticks(120);
+    QCOMPARE(form->windowTitle(), u"12:14 AM");
+    QCOMPARE(form->lblconto->text(), u"00:12:59");
+
+    form->showMaximized();
+    QTRY_COMPARE(form->windowTitle(), u"Giocare con la tavola pitagorica");
+}
+
+QTEST_MAIN(TestCountdown)
+#include "tst_countdown.moc"
