@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""A whole game on the real program, its clock sped up 60 times by faketime:
+a name, right answers read off the accessibility bus as a screen reader
+would, the farewell and the congratulation; then the record files' bytes and
+a second start that shows them.
+
+Run inside a D-Bus session and an X display (see whole_game.sh)."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+BIN = sys.argv[1]
+HOME = tempfile.mkdtemp(prefix="quizzolo-e2e-")
+ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
+           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+RECORD_DIR = os.path.join(HOME, ".local", "share", "Quizzolo")
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
+
+
+def window(title_regex, exclude=()):
+    def probe():
+        found = [w for w in xdo("search", "--onlyvisible", "--name", title_regex) if w not in exclude]
+        return found[-1] if found else None
+    wid = wait_for("a window titled " + title_regex, probe)
+    xdo("windowfocus", "--sync", wid)
+    time.sleep(0.2)
+    return wid
+
+
+def labels():
+    """description -> text of every label of the game's window."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Quizzolo":
+            out = {}
+            def walk(node):
+                for child in node:
+                    if child is None:
+                        continue
+                    if child.getRoleName() == "label" and child.description:
+                        out[child.description] = child.name
+                    walk(child)
+            walk(app)
+            return out
+    return {}
+
+
+def start_game(name, sped_up):
+    cmd = (["faketime", "-f", "+0 x60"] if sped_up else []) + [BIN]
+    proc = subprocess.Popen(cmd, env=ENV)
+    name_box = window("^Quizzolo$")
+    xdo("type", "--delay", "20", name)
+    xdo("key", "Return")
+    window("^Quizzolo$", exclude=[name_box])  # the greeting
+    xdo("key", "Return")
+    window("tavola pitagorica")
+    wait_for("the first question", lambda: labels().get("primo fattore"))
+    return proc
+
+
+def finished(proc, timeout=20.0):
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("the program did not end")
+
+
+def main():
+    game = start_game("Mario", sped_up=True)
+    right = 0
+    while right < 3:
+        shown = labels()
+        product = int(shown["primo fattore"]) * int(shown["secondo fattore"])
+        xdo("type", str(product))
+        xdo("key", "Return")
+        verdict = wait_for("the verdict", lambda: labels().get("esito"), timeout=5)
+        if verdict != "Esatto, è incredibile!!!":
+            fail("verdict %r for %s" % (verdict, product))
+        right += 1
+        if labels().get("risposte esatte") != str(right):
+            fail("score not %d" % right)
+        xdo("key", "Return")
+        wait_for("the next question", lambda: labels().get("esito") == "", timeout=5)
+
+    farewell = window("^Data ")
+    xdo("key", "Return")
+    window("^Quizzolo$", exclude=[farewell])  # the congratulation
+    xdo("key", "Return")
+    status = finished(game)
+    if status != 0:
+        fail("exit status %d" % status)
+
+    with open(os.path.join(RECORD_DIR, "a.txt"), "rb") as f:
+        record = f.read()
+    with open(os.path.join(RECORD_DIR, "n.txt"), "rb") as f:
+        holder = f.read()
+    if (record, holder) != (b"3\r\n", b"Mario\r\n"):
+        fail("record files hold %r and %r" % (record, holder))
+
+    again = start_game("Bea", sped_up=False)
+    shown = labels()
+    if (shown.get("record"), shown.get("detentore del record")) != ("3\r\n", "Mario\r\n"):
+        fail("second start shows %r" % shown)
+    xdo("key", "alt+x")
+    status = finished(again)
+    if status != 0:
+        fail("exit status %d after Exit" % status)
+    print("whole game: 3 right answers stored and shown at the next start")
+
+
+try:
+    main()
+finally:
+    shutil.rmtree(HOME, ignore_errors=True)
