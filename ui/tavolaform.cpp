@@ -1,19 +1,57 @@
 #include "ui/tavolaform.h"
 
+#include "ui/graphicbutton.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
+
+namespace {
+
+const QPoint designPosition(136, 88);
+
+// The classic faces of the design, where the system lacks them, fall back on
+// metric-compatible ones.
+void substituteOldFonts()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Microsoft Sans Serif"),
+                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        QFont::insertSubstitutions(QStringLiteral("Arial Black"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// The icon pointer: a small square within a square.
+QCursor iconPointer()
+{
+    QPixmap pm(17, 17);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(0, 0, 16, 16);
+    p.drawRect(5, 5, 6, 6);
+    p.end();
+    return QCursor(pm, 8, 8);
+}
+
+} // namespace
 
 TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent)
 {
+    substituteOldFonts();
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     // The design size is that of the client area, below the menu bar.
-    move(136, 88);
+    move(designPosition);
     resize(792, 554 + menubar->sizeHint().height());
-
-    centralwidget->setAutoFillBackground(true);
+    applyDesignExtras();
 
     // Earlier controls in form order lie above later ones.
     const QList<QWidget *> inFormOrder = centralwidget->findChildren<QWidget *>(
@@ -37,17 +75,43 @@ TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent)
     Timer1->start();
 }
 
+void TavolaForm::applyDesignExtras()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/assets/window.ico")));
+    setCursor(QCursor(QPixmap(QStringLiteral(":/assets/pointer.ico")), 0, 0));
+    const QCursor icon = iconPointer();
+    for (QWidget *w : {static_cast<QWidget *>(cmdNext), static_cast<QWidget *>(Label5),
+                       static_cast<QWidget *>(lblMessage)})
+        w->setCursor(icon);
+
+    m_background = QPixmap(QStringLiteral(":/assets/background.gif"));
+    m_backColor = palette().color(QPalette::Window);
+
+    new GraphicButton(cmdNext, QPixmap(QStringLiteral(":/assets/next-normal.ico")),
+                      QPixmap(QStringLiteral(":/assets/next-disabled.ico")),
+                      QPixmap(QStringLiteral(":/assets/next-down.ico")));
+    new GraphicButton(cmdExit, QPixmap(QStringLiteral(":/assets/exit.ico")));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/clock.ico")));
+}
+
 void TavolaForm::setBackColor(quint32 rgb)
 {
-    QPalette pal = centralwidget->palette();
-    pal.setColor(QPalette::Window, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    centralwidget->setPalette(pal);
+    m_backColor = QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    centralwidget->update();
 }
 
 quint32 TavolaForm::backColor() const
 {
-    const QColor c = centralwidget->palette().color(QPalette::Window);
-    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+    return quint32(m_backColor.red()) | quint32(m_backColor.green()) << 8
+        | quint32(m_backColor.blue()) << 16;
+}
+
+// The picture sits unscaled at the top left corner, over the back colour.
+void TavolaForm::paintClientArea()
+{
+    QPainter p(centralwidget);
+    p.fillRect(centralwidget->rect(), m_backColor);
+    p.drawPixmap(0, 0, m_background);
 }
 
 int TavolaForm::windowStateCode() const
@@ -105,6 +169,9 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
             return filterAnswerKey(key);
     } else if (watched == centralwidget && event->type() == QEvent::LayoutRequest) {
         fitAutoSizeLabels();
+    } else if (watched == centralwidget && event->type() == QEvent::Paint) {
+        paintClientArea();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -149,6 +216,22 @@ void TavolaForm::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         emit resized();
+}
+
+// The window cannot be moved: a restored window goes back to its place.
+void TavolaForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (pos() == designPosition || windowState() != Qt::WindowNoState) {
+        m_moveReverts = 0;
+        return;
+    }
+    if (isVisible() && m_moveReverts++ < 3) {
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() == Qt::WindowNoState)
+                move(designPosition);
+        });
+    }
 }
 
 void TavolaForm::closeEvent(QCloseEvent *event)

@@ -3,8 +3,10 @@
 #include "ui_tavolaform.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 
 class QKeyEvent;
+class QMoveEvent;
 class QLabel;
 class QTimer;
 
@@ -36,13 +38,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     bool filterAnswerKey(QKeyEvent *event);
     void fitAutoSizeLabels();
+    void paintClientArea();
+    void applyDesignExtras();
 
     QList<QLabel *> m_autoSizeLabels;
+    QPixmap m_background;
+    QColor m_backColor;
+    int m_moveReverts = 0;
 };
 
 // Whether a key event types a character (and so reaches KeyPress), and its
