@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
     GuardedApplication app(argc, argv, toolkit);
     QApplication::setApplicationName(QtToolkit::applicationTitle());
     QApplication::setQuitOnLastWindowClosed(false);
+    QtToolkit::installItalianTranslations();
 
     Tavola tavola(toolkit);
     runGuarded(toolkit, [&] { tavola.show(); });

@@ -45,6 +45,7 @@ private slots:
     void yesNoDefaultsToSecondButton();
     void inputBox_data();
     void inputBox();
+    void buttonsReadInItalian();
 };
 
 void TestQtToolkit::messageBoxTitles_data()
@@ -118,6 +119,33 @@ void TestQtToolkit::inputBox()
     });
     QCOMPARE(toolkit.inputBox(u"Come ti chiami?"_qs), expected);
     QCOMPARE(closer.title, u"Quizzolo");
+}
+
+void TestQtToolkit::buttonsReadInItalian()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(QtToolkit::installItalianTranslations());
+    QtToolkit toolkit;
+    QStringList yesNo;
+    BoxCloser askNew([&](QWidget *box) {
+        for (QAbstractButton *b : static_cast<QMessageBox *>(box)->buttons())
+            yesNo.append(b->text().remove(u'&'));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs, MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2,
+                   u"INIZIARE NUOVA GARA"_qs);
+    yesNo.sort();
+    QCOMPARE(yesNo, QStringList({u"No"_qs, u"Sì"_qs}));
+
+    QStringList okCancel;
+    BoxCloser askName([&](QWidget *box) {
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            okCancel.append(b->text().remove(u'&'));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    toolkit.inputBox(u"Come ti chiami?"_qs);
+    okCancel.sort();
+    QCOMPARE(okCancel, QStringList({u"Annulla"_qs, u"OK"_qs}));
 }
 
 QTEST_MAIN(TestQtToolkit)

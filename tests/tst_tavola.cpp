@@ -40,6 +40,7 @@ private slots:
 
     void nuovoAnsweredNo();
     void nuovoAnsweredYes();
+    void ciaoMenuChangesNothing();
     void exitAndClose_data();
     void exitAndClose();
 
@@ -384,6 +385,22 @@ void TestTavola::nuovoAnsweredYes()
     QVERIFY(!form()->cmdNext->isEnabled());
     QVERIFY(tk->endStatuses.isEmpty());
     QTRY_VERIFY(!before); // the old window is destroyed
+}
+
+void TestTavola::ciaoMenuChangesNothing()
+{
+    start(u"Ugo"_qs, 2, 3);
+    answer(u"5"_qs);
+    const int boxes = tk->boxes.size();
+    const quint32 colour = form()->backColor();
+    const QString verdict = form()->lblMessage->text();
+    form()->Ciao->trigger();
+    QCOMPARE(tk->boxes.size(), boxes);
+    QCOMPARE(form()->backColor(), colour);
+    QCOMPARE(form()->lblMessage->text(), verdict);
+    QCOMPARE(form()->lblScore2->text(), u"1");
+    QVERIFY(form()->cmdNext->isEnabled());
+    QVERIFY(tk->endStatuses.isEmpty());
 }
 
 void TestTavola::exitAndClose_data()

@@ -16,6 +16,13 @@ private slots:
     void keyPressSeesOnlyCharacters();
     void keyAsciiChangedReplacesCharacter();
     void autoSizeLabelKeepsLeftTop();
+    void fixedSizeLabelKeepsItsRectangle();
+    void paintsWindowColourPictureAndOpaqueLabels();
+    void tabChainOverFocusableControls();
+    void command1LiesUnderNextButton();
+    void nextButtonPictureFollowsState_data();
+    void nextButtonPictureFollowsState();
+    void windowSettings();
 
 private:
     TavolaForm *form = nullptr;
@@ -122,6 +129,114 @@ void TestTavolaForm::autoSizeLabelKeepsLeftTop()
     form->lblnome1->setText(u"Bartolomeo Maria Vittoria"_qs);
     QTRY_VERIFY(form->lblnome1->width() > narrow + 100);
     QCOMPARE(form->lblnome1->pos(), topLeft);
+}
+
+void TestTavolaForm::fixedSizeLabelKeepsItsRectangle()
+{
+    const QRect before = form->lblMessage->geometry();
+    form->lblMessage->setText(u"Sbagliato!! 12 e ancora molte altre parole che non ci stanno"_qs);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->lblMessage->geometry(), before);
+    QVERIFY(form->lblMessage->wordWrap());
+}
+
+void TestTavolaForm::paintsWindowColourPictureAndOpaqueLabels()
+{
+    form->setBackColor(20 + 256 * 140 + 65536 * 150);
+    const QImage shot = form->centralwidget->grab().toImage();
+    const QImage picture(u":/assets/background.gif"_qs);
+    QCOMPARE(picture.size(), QSize(200, 260));
+
+    // Inside the transparent, empty verdict label, beside the picture.
+    const QPoint inVerdict = form->lblMessage->geometry().topLeft() + QPoint(300, 5);
+    QCOMPARE(QColor(shot.pixel(inVerdict)), QColor(20, 140, 150));
+    // The corner of the opaque "=" label shows its own light cyan.
+    const QPoint inEquals = form->Label4->geometry().topLeft() + QPoint(2, 2);
+    QCOMPARE(QColor(shot.pixel(inEquals)), QColor(0x80, 0xFF, 0xFF));
+    // The picture sits unscaled at the top left corner.
+    for (QPoint p : {QPoint(10, 10), QPoint(100, 100), QPoint(190, 210)})
+        QCOMPARE(QColor(shot.pixel(p)), QColor(picture.pixel(p)));
+}
+
+void TestTavolaForm::tabChainOverFocusableControls()
+{
+    form->cmdNext->setEnabled(true);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->cmdExit->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 5; ++i) {
+        chain.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(chain, QStringList({u"cmdExit"_qs, u"cmdNext"_qs, u"txtAnswer"_qs, u"Command1"_qs,
+                                 u"cmdExit"_qs}));
+
+    form->cmdNext->setEnabled(false); // a disabled button is passed over
+    form->cmdExit->setFocus();
+    QTest::keyClick(form->cmdExit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+}
+
+void TestTavolaForm::command1LiesUnderNextButton()
+{
+    const QRect under = form->Command1->geometry();
+    QVERIFY(form->cmdNext->geometry().contains(under));
+    QCOMPARE(form->centralwidget->childAt(under.center()), form->cmdNext);
+    QCOMPARE(form->centralwidget->childAt(under.topLeft()), form->cmdNext);
+}
+
+void TestTavolaForm::nextButtonPictureFollowsState_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("disabled -> disabled picture") << false << false << "next-disabled";
+    QTest::newRow("enabled -> picture") << true << false << "next-normal";
+    QTest::newRow("pressed -> down picture") << true << true << "next-down";
+}
+
+void TestTavolaForm::nextButtonPictureFollowsState()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, pressed);
+    QFETCH(QString, picture);
+    form->cmdNext->setEnabled(enabled);
+    if (pressed)
+        QTest::mousePress(form->cmdNext, Qt::LeftButton);
+    const QImage shot = form->cmdNext->grab().toImage();
+    if (pressed)
+        QTest::mouseRelease(form->cmdNext, Qt::LeftButton);
+
+    // Each picture has a ring of its own colour: only the shown one appears.
+    auto ringColour = [](const QString &name) {
+        return QImage(u":/assets/"_qs + name + u".ico"_qs).pixel(16, 4);
+    };
+    auto contains = [&](QRgb colour) {
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+    for (const QString &name : {u"next-disabled"_qs, u"next-normal"_qs, u"next-down"_qs})
+        QCOMPARE(contains(ringColour(name)), name == picture);
+}
+
+void TestTavolaForm::windowSettings()
+{
+    QCOMPARE(form->windowTitle(), u"Gioca con la tavola pitagorica");
+    const QList<QSize> sizes = form->windowIcon().availableSizes();
+    for (QSize s : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
+        QVERIFY2(sizes.contains(s), qPrintable(QString::number(s.width())));
+    QCOMPARE(form->centralwidget->size(), QSize(792, 554));
+    QCOMPARE(form->pos(), QPoint(136, 88));
+    QCOMPARE(form->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(form->cursor().pixmap().size(), QSize(48, 48));
+    for (QWidget *w : {static_cast<QWidget *>(form->cmdNext), static_cast<QWidget *>(form->Label5),
+                       static_cast<QWidget *>(form->lblMessage)})
+        QCOMPARE(w->cursor().pixmap().size(), QSize(17, 17));
+    QCOMPARE(form->Image1->pixmap().size(), QSize(32, 32));
 }
 
 QTEST_MAIN(TestTavolaForm)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTime>
@@ -13,6 +15,18 @@ using namespace msgbox;
 QString QtToolkit::applicationTitle()
 {
     return QStringLiteral("Quizzolo");
+}
+
+bool QtToolkit::installItalianTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 int QtToolkit::msgBox(const QString &prompt, int buttons, const QString &title)

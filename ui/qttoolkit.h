@@ -15,6 +15,9 @@ public:
     QDate today() override;
 
     static QString applicationTitle();
+    // Qt's own Italian texts ("Sì", "Annulla", ...) for the boxes' buttons,
+    // whatever the system's language: every text of the game is Italian.
+    static bool installItalianTranslations();
 
 private:
     RandomSource m_random;

@@ -6,6 +6,7 @@ a second start that shows them.
 
 Run inside a D-Bus session and an X display (see whole_game.sh)."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -100,8 +101,13 @@ def main():
         if verdict != "Esatto, è incredibile!!!":
             fail("verdict %r for %s" % (verdict, product))
         right += 1
-        if labels().get("risposte esatte") != str(right):
-            fail("score not %d" % right)
+        shown = labels()
+        counts = (shown.get("risposte esatte"), shown.get("risposte errate"),
+                  shown.get("risposte totali"))
+        if counts != (str(right), "0", str(right)):
+            fail("counts read %r after %d right answers" % (counts, right))
+        if not re.fullmatch(r"00:(1[0-4]|0\d):[0-5]\d", shown.get("tempo restante", "")):
+            fail("clock reads %r" % shown.get("tempo restante"))
         xdo("key", "Return")
         wait_for("the next question", lambda: labels().get("esito") == "", timeout=5)
 
