@@ -95,6 +95,8 @@ void TestTavola::startSequence()
     QVERIFY(tk->boxes[1].title.isEmpty());
 
     QCOMPARE(form()->lblnome1->text(), name);
+    // Set while the window was hidden, the name still fits its label.
+    QCOMPARE(form()->lblnome1->size(), form()->lblnome1->sizeHint());
     QCOMPARE(tavola->correctCount, 0);
     QCOMPARE(tavola->wrongCount, 0);
     QCOMPARE(form()->lblconto->text(), u"00:15:00");

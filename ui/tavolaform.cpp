@@ -205,6 +205,13 @@ void TavolaForm::fitAutoSizeLabels()
     }
 }
 
+// Captions set while the window was hidden are fitted when it shows.
+void TavolaForm::showEvent(QShowEvent *event)
+{
+    fitAutoSizeLabels();
+    QMainWindow::showEvent(event);
+}
+
 void TavolaForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
