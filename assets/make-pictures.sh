@@ -46,4 +46,12 @@ for state in normal:#20a040:#0a5020 disabled:#a0a0a0:#606060 down:#f08020:#80300
     sed -e "s/FILL/$fill/" -e "s/RING/$ring/" svg/next.svg >"$tmp/next-$name.svg"
     ico "$tmp/next-$name.svg" "next-$name.ico" 16 32 16
 done
+# The desktop's icon theme, from the same source as the window's icon.
+for s in 16 24 32 48 64 128 256; do
+    mkdir -p "hicolor/${s}x${s}/apps"
+    png svg/window.svg "$s" "hicolor/${s}x${s}/apps/it.quizzolo.Quizzolo.png"
+done
+mkdir -p hicolor/scalable/apps
+cp svg/window.svg hicolor/scalable/apps/it.quizzolo.Quizzolo.svg
+
 ls -l background.gif ./*.ico

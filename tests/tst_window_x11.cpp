@@ -22,7 +22,8 @@ void TestWindowX11::windowOnScreen()
     QTest::qWait(200); // let the X server draw
 
     const QPixmap screen = form->screen()->grabWindow(0);
-    QVERIFY(screen.save(QStringLiteral(SCREENSHOT_PATH)));
+    // The window alone, as it is shown to people who look the game up.
+    QVERIFY(screen.copy(form->frameGeometry()).save(QStringLiteral(SCREENSHOT_PATH)));
 
     // The background picture stands at the top left of the client area.
     const QImage picture(u":/assets/background.gif"_qs);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the .deb, unpacks it into a scratch root and checks what it holds.
+# With CI set (a fresh machine), also installs it for real with apt-get,
+# starts the installed game under Xvfb to its name box, and removes it.
+# $1: the build folder.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cd "$build"
+rm -f quizzolo_*.deb
+cpack -G DEB >/dev/null
+deb=$(ls "$build"/quizzolo_*_*.deb)
+echo "package: $deb"
+
+dpkg-deb -x "$deb" "$scratch/root"
+root=$scratch/root
+check() { [ -e "$root/$1" ] || { echo "missing in package: $1"; exit 1; }; }
+check usr/bin/quizzolo
+[ -x "$root/usr/bin/quizzolo" ] || { echo "quizzolo is not executable"; exit 1; }
+check usr/share/applications/it.quizzolo.Quizzolo.desktop
+check usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml
+for s in 16 24 32 48 64 128 256; do
+    check "usr/share/icons/hicolor/${s}x${s}/apps/it.quizzolo.Quizzolo.png"
+done
+check usr/share/icons/hicolor/scalable/apps/it.quizzolo.Quizzolo.svg
+desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+    grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib: $depends"; exit 1; }
+done
+[ "$(dpkg-deb -f "$deb" Package)" = quizzolo ]
+
+if [ "${CI:-}" != true ]; then
+    echo "package contents checked (the real install runs in CI only)"
+    exit 0
+fi
+if dpkg-query -W -f='${Status}' quizzolo 2>/dev/null | grep -q "install ok installed"; then
+    echo "quizzolo is already installed here: not touching it"
+    exit 0
+fi
+[ "$(id -u)" -eq 0 ] || { echo "the real install needs root"; exit 1; }
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
+trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quizzolo >/dev/null; rm -rf "$scratch"' EXIT
+exec_line=$(grep '^Exec=' /usr/share/applications/it.quizzolo.Quizzolo.desktop | cut -d= -f2)
+[ "$(command -v "$exec_line")" = /usr/bin/quizzolo ] || { echo "menu entry does not start /usr/bin/quizzolo"; exit 1; }
+export HOME=$scratch/home
+mkdir -p "$HOME"
+xvfb-run -a bash -c '
+    "$0" &
+    pid=$!
+    for _ in $(seq 1 100); do
+        if xdotool search --onlyvisible --name "^Quizzolo$" >/dev/null 2>&1; then
+            kill "$pid"
+            echo "installed game started to its name box"
+            exit 0
+        fi
+        sleep 0.1
+    done
+    kill "$pid"
+    echo "no name box from the installed game"
+    exit 1
+' "$exec_line"
