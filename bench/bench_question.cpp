@@ -2,6 +2,8 @@
 #include "game/tavola.h"
 #include "ui/tavolaform.h"
 
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 
 // One whole question cycle on the real widgets: pose, two digits, Enter.
@@ -11,10 +13,12 @@ class BenchQuestion : public QObject
 
 private slots:
     void questionCycle();
+    void clockTick();
 };
 
 void BenchQuestion::questionCycle()
 {
+    QStandardPaths::setTestModeEnabled(true);
     FakeToolkit tk;
     tk.scriptStart(u"Ugo"_qs);
     tk.scriptQuestion(3, 4);
@@ -32,6 +36,28 @@ void BenchQuestion::questionCycle()
     }
     QVERIFY(form->cmdNext->isEnabled());
     QCOMPARE(form->lblMessage->text(), u"Esatto, è incredibile!!!");
+}
+
+// One tick of the countdown with the repaint it causes: the whole cost of
+// a second of a game in which nobody types.
+void BenchQuestion::clockTick()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    FakeToolkit tk;
+    tk.scriptStart(u"Ugo"_qs);
+    tk.scriptQuestion(3, 4);
+    Tavola tavola(tk);
+    tavola.show();
+    TavolaForm *form = tavola.form();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->Timer1->stop(); // the benchmark delivers the ticks
+
+    QBENCHMARK {
+        tavola.Timer1_Timer();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(tavola.secondsLeft < 900);
 }
 
 QTEST_MAIN(BenchQuestion)

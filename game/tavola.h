@@ -48,6 +48,7 @@ public:
 
 private:
     void bindEvents();
+    void buildControls();
     void StartClock();
     void ShowClock();
     void ShowTimeInCaption();

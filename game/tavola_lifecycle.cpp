@@ -44,14 +44,22 @@ void Tavola::unload()
 void Tavola::bindEvents()
 {
     TavolaForm *f = m_form;
-    connect(f->cmdNext, &QPushButton::clicked, this, &Tavola::cmdNext_Click);
-    connect(f->cmdExit, &QPushButton::clicked, this, &Tavola::cmdExit_Click);
-    connect(f->Next, &QAction::triggered, this, &Tavola::Next_Click);
     connect(f, &TavolaForm::txtAnswerKeyPress, this, &Tavola::txtAnswer_KeyPress);
     connect(f, &TavolaForm::resized, this, &Tavola::Form_Resize);
     connect(f->Timer1, &QTimer::timeout, this, &Tavola::Timer1_Timer);
     // Closing the only window ends the program without any game logic.
     connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
+}
+
+// The name box and the greeting touch no control: the controls are built
+// after them, so the first box comes up as fast as in a bare program.
+void Tavola::buildControls()
+{
+    TavolaForm *f = m_form;
+    f->buildControls();
+    connect(f->cmdNext, &QPushButton::clicked, this, &Tavola::cmdNext_Click);
+    connect(f->cmdExit, &QPushButton::clicked, this, &Tavola::cmdExit_Click);
+    connect(f->Next, &QAction::triggered, this, &Tavola::Next_Click);
 }
 
 void Tavola::Form_Load()
@@ -62,6 +70,7 @@ void Tavola::Form_Load()
 
     const QString name = m_toolkit.inputBox(QStringLiteral("Come ti chiami?"));
     m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "), MB_OK);
+    buildControls();
     m_form->lblnome1->setText(name);
 
     StartClock();

@@ -16,6 +16,7 @@ private slots:
     void secondsLeftMatchesLabelAtEveryTick();
     void tickAfterZeroStartsTheEndOnce();
     void minimiseAndRestoreSetTheCaption();
+    void tickRepaintsOnlyTheClock();
 
 private:
     std::unique_ptr<Game> game;
@@ -116,6 +117,45 @@ void TestCountdown::minimiseAndRestoreSetTheCaption()
 
     form->showMaximized();
     QTRY_COMPARE(form->windowTitle(), u"Giocare con la tavola pitagorica");
+}
+
+// Records which widgets paint, and where.
+class PaintSpy : public QObject
+{
+public:
+    QList<QPair<QWidget *, QRect>> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append({static_cast<QWidget *>(watched),
+                            static_cast<QPaintEvent *>(event)->rect()});
+        return false;
+    }
+};
+
+void TestCountdown::tickRepaintsOnlyTheClock()
+{
+    TavolaForm *form = game->form();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(50); // the first full paint is done
+    PaintSpy spy;
+    const QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    for (QWidget *w : widgets)
+        w->installEventFilter(&spy);
+
+    game->tavola.Timer1_Timer();
+    QTRY_VERIFY(!spy.painted.isEmpty());
+    QTest::qWait(50);
+
+    const QRect clock = form->lblconto->geometry();
+    for (const auto &[widget, rect] : std::as_const(spy.painted)) {
+        const QRect inClient(widget->mapTo(form->centralwidget, rect.topLeft()), rect.size());
+        QVERIFY2(widget == form->lblconto || widget == form->centralwidget,
+                 qPrintable(widget->objectName()));
+        QVERIFY2(clock.contains(inClient), qPrintable(widget->objectName()));
+    }
 }
 
 QTEST_MAIN(TestCountdown)

@@ -66,11 +66,8 @@ void TestRecordFiles::storeReplacesBothFiles()
 
 void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
 {
-    // The data directory would have to be made below a regular file.
-    const QString parent = QFileInfo(dir.chopped(1)).absolutePath();
-    QDir(parent).removeRecursively();
-    QVERIFY(QDir().mkpath(QFileInfo(parent).absolutePath()));
-    writeBytes(parent, "not a folder");
+    // A regular file stands where the data directory should be made.
+    writeBytes(dir.chopped(1), "not a folder");
 
     Game game;
     game.tk.scriptStart(u"Ugo"_qs);
@@ -80,7 +77,6 @@ void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
     QVERIFY2(game.tk.boxes.last().prompt.contains(dir.chopped(1)),
              qPrintable(game.tk.boxes.last().prompt));
     QVERIFY(!game.form()->isVisible());
-    QFile::remove(parent);
 }
 
 void TestRecordFiles::recordFileThatCannotBeOpenedEndsTheStart()

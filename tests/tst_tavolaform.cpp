@@ -31,6 +31,7 @@ private:
 void TestTavolaForm::init()
 {
     form = new TavolaForm;
+    form->buildControls();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
 }

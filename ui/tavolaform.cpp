@@ -42,11 +42,21 @@ QCursor iconPointer()
 
 } // namespace
 
-TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent)
+TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), Ui::TavolaForm()
 {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->start();
+}
+
+void TavolaForm::buildControls()
+{
+    if (m_built)
+        return;
+    m_built = true;
     substituteOldFonts();
     setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     // The design size is that of the client area, below the menu bar.
     move(designPosition);
@@ -69,10 +79,6 @@ TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent)
     for (QWidget *w : {static_cast<QWidget *>(txtAnswer), static_cast<QWidget *>(cmdNext),
                        static_cast<QWidget *>(cmdExit), static_cast<QWidget *>(Command1)})
         w->installEventFilter(this);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    Timer1->start();
 }
 
 void TavolaForm::applyDesignExtras()

@@ -13,12 +13,18 @@ class QTimer;
 // The loaded window: the controls of the design-time form under their names,
 // plus what Designer cannot express (auto-size labels, stacking, the timer,
 // the Enter rule and the character filter that feeds KeyPress).
+//
+// The timer exists from construction; the controls are built by
+// buildControls(), so that a start can put its first box on screen before
+// paying for them.
 class TavolaForm : public QMainWindow, public Ui::TavolaForm
 {
     Q_OBJECT
 
 public:
     explicit TavolaForm(QWidget *parent = nullptr);
+    // Creates every control with its design-time values; once.
+    void buildControls();
 
     QTimer *Timer1 = nullptr;
 
@@ -52,6 +58,7 @@ private:
     QPixmap m_background;
     QColor m_backColor;
     int m_moveReverts = 0;
+    bool m_built = false;
 };
 
 // Whether a key event types a character (and so reaches KeyPress), and its
