@@ -1,63 +1,51 @@
-#include "faketoolkit.h"
-#include "game/tavola.h"
-#include "ui/tavolaform.h"
+#include "gamefixture.h"
 
-#include <QStandardPaths>
 #include <QTimer>
-#include <QTest>
 
-// One whole question cycle on the real widgets: pose, two digits, Enter.
+// The game's two steady costs on the real widgets.
 class BenchQuestion : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { freshDataDir(); }
     void questionCycle();
     void clockTick();
 };
 
+// One whole question cycle: pose, two digits, Enter.
 void BenchQuestion::questionCycle()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    FakeToolkit tk;
-    tk.scriptStart(u"Ugo"_qs);
-    tk.scriptQuestion(3, 4);
-    Tavola tavola(tk);
-    tavola.show();
-    TavolaForm *form = tavola.form();
-    QTest::keyClicks(form->txtAnswer, u"12"_qs);
-    QTest::keyClick(form->txtAnswer, Qt::Key_Return);
+    Game game;
+    game.start(u"Ugo"_qs, 3, 4);
+    TavolaForm *form = game.form();
+    game.answer(u"12"_qs);
 
     QBENCHMARK {
-        tk.scriptQuestion(3, 4);
+        game.tk.scriptQuestion(3, 4);
         QTest::keyClick(form->cmdNext, Qt::Key_Return);
-        QTest::keyClicks(form->txtAnswer, u"12"_qs);
-        QTest::keyClick(form->txtAnswer, Qt::Key_Return);
+        game.answer(u"12"_qs);
     }
     QVERIFY(form->cmdNext->isEnabled());
     QCOMPARE(form->lblMessage->text(), u"Esatto, è incredibile!!!");
 }
 
-// One tick of the countdown with the repaint it causes: the whole cost of
-// a second of a game in which nobody types.
+// One tick of the countdown and the events it posts: what a second of a game
+// in which nobody types costs the game itself (bench/compare.sh measures the
+// whole process on a real display).
 void BenchQuestion::clockTick()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    FakeToolkit tk;
-    tk.scriptStart(u"Ugo"_qs);
-    tk.scriptQuestion(3, 4);
-    Tavola tavola(tk);
-    tavola.show();
-    TavolaForm *form = tavola.form();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->Timer1->stop(); // the benchmark delivers the ticks
+    Game game;
+    game.start(u"Ugo"_qs, 3, 4);
+    QVERIFY(QTest::qWaitForWindowExposed(game.form()));
+    game.form()->Timer1->stop(); // the benchmark delivers the ticks
 
     QBENCHMARK {
-        tavola.Timer1_Timer();
+        game.tavola.Timer1_Timer();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    QVERIFY(tavola.secondsLeft < 900);
+    QVERIFY(game.tavola.secondsLeft < 900);
 }
 
 QTEST_MAIN(BenchQuestion)
