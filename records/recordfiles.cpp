@@ -4,10 +4,12 @@
 #include "ui/textnumber.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <memory>
 
 namespace records {
@@ -59,9 +61,16 @@ QString dataDirectory()
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty())
         throw QuizError(QStringLiteral("Non trovo una cartella in cui tenere il record."));
-    if (!QDir().mkpath(dir))
-        throw QuizError(QStringLiteral("Impossibile creare la cartella «%1» per il record.")
-                            .arg(QDir::toNativeSeparators(dir)));
+    errno = 0;
+    if (!QDir().mkpath(dir)) {
+        const int error = errno;
+        const QFileInfo taken(dir);
+        const QString reason = taken.exists() && !taken.isDir()
+            ? QStringLiteral("al suo posto c'è un file")
+            : qt_error_string(error);
+        throw QuizError(QStringLiteral("Impossibile creare la cartella «%1» per il record: %2")
+                            .arg(QDir::toNativeSeparators(dir), reason));
+    }
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 

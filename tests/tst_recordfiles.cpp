@@ -74,8 +74,9 @@ void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
     QVERIFY(!runGuarded(game.tk, [&] { game.tavola.show(); }));
     QCOMPARE(game.tk.endStatuses, QList<int>{1});
     QCOMPARE(game.tk.boxes.last().kind, u"error");
-    QVERIFY2(game.tk.boxes.last().prompt.contains(dir.chopped(1)),
-             qPrintable(game.tk.boxes.last().prompt));
+    const QString report = game.tk.boxes.last().prompt;
+    QVERIFY2(report.contains(dir.chopped(1)), qPrintable(report));
+    QVERIFY2(report.endsWith(u"al suo posto c'è un file"), qPrintable(report));
     QVERIFY(!game.form()->isVisible());
 }
 
