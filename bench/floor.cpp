@@ -15,7 +15,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString name = QInputDialog::getText(nullptr, QStringLiteral("Floor"), QStringLiteral("Name?"));
+    const QString name
+            = QInputDialog::getText(nullptr, QStringLiteral("Floor"), QStringLiteral("Name?"));
     QMessageBox::information(nullptr, QStringLiteral("Floor"), QStringLiteral("Hello ") + name);
 
     QMainWindow window;
@@ -34,10 +35,12 @@ int main(int argc, char *argv[])
     edit->setGeometry(544, 0, 185, 80);
     edit->setMaxLength(4);
     for (int i = 0; i < 3; ++i)
-        (new QPushButton(QStringLiteral("Button %1").arg(i), central))->setGeometry(280 + i * 130, 400, 120, 70);
+        (new QPushButton(QStringLiteral("Button %1").arg(i), central))
+                ->setGeometry(280 + i * 130, 400, 120, 70);
     int seconds = 900;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { labels[0]->setText(QString::number(--seconds)); });
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&] { labels[0]->setText(QString::number(--seconds)); });
     timer.start(1000);
     // The game's restored geometry, which is what shows where no window
     // manager maximises.

@@ -39,8 +39,8 @@ void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
         m_form->lblScore1->setText(numberPattern(wrongCount, QStringLiteral("###0")));
     }
     m_form->lblScore->setText(numberPattern(correctCount, QStringLiteral("####0")));
-    m_form->lblScore2->setText(numberPattern(integerAdd(wrongCount, correctCount),
-                                             QStringLiteral("####0")));
+    m_form->lblScore2->setText(
+            numberPattern(integerAdd(wrongCount, correctCount), QStringLiteral("####0")));
     m_form->cmdNext->setEnabled(true);
     m_form->cmdNext->setFocus();
 }

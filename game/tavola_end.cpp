@@ -25,8 +25,8 @@ void Tavola::EndGame()
         return;
     }
 
-    const auto outcome = records::storeRecord(windowsDir, m_form->lblScore->text(),
-                                              m_form->lblnome1->text());
+    const auto outcome
+            = records::storeRecord(windowsDir, m_form->lblScore->text(), m_form->lblnome1->text());
     if (outcome == records::StoreOutcome::Stored)
         m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
     m_toolkit.endProgram(0);

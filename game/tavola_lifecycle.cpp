@@ -9,7 +9,7 @@
 using namespace msgbox;
 using textnumber::roundToInteger;
 
-Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) {}
+Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) { }
 
 Tavola::~Tavola()
 {

@@ -4,8 +4,8 @@
 #include "ui/textnumber.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -18,7 +18,8 @@ namespace {
 
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
 {
-    throw QuizError(QStringLiteral("%1 il file «%2»: %3").arg(what, QDir::toNativeSeparators(path), reason));
+    throw QuizError(QStringLiteral("%1 il file «%2»: %3")
+                            .arg(what, QDir::toNativeSeparators(path), reason));
 }
 
 QByteArray oneLine(const QString &text)
@@ -66,10 +67,10 @@ QString dataDirectory()
         const int error = errno;
         const QFileInfo taken(dir);
         const QString reason = taken.exists() && !taken.isDir()
-            ? QStringLiteral("al suo posto c'è un file")
-            : qt_error_string(error);
+                ? QStringLiteral("al suo posto c'è un file")
+                : qt_error_string(error);
         throw QuizError(QStringLiteral("Impossibile creare la cartella «%1» per il record: %2")
-                            .arg(QDir::toNativeSeparators(dir), reason));
+                                .arg(QDir::toNativeSeparators(dir), reason));
     }
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
@@ -96,8 +97,8 @@ StoreOutcome storeRecord(const QString &directory, const QString &score, const Q
     if (!lock.tryLock(10000))
         fail(QStringLiteral("Impossibile bloccare"), lockPath,
              lock.error() == QLockFile::LockFailedError
-                 ? QStringLiteral("un'altra copia del gioco lo tiene occupato")
-                 : QStringLiteral("la cartella non è scrivibile"));
+                     ? QStringLiteral("un'altra copia del gioco lo tiene occupato")
+                     : QStringLiteral("la cartella non è scrivibile"));
 
     // Another copy of the game may have stored a record since this one started.
     const QByteArray oldRecord = QFile::exists(recordPath) ? readBytes(recordPath) : QByteArray();

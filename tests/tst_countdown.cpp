@@ -129,8 +129,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            painted.append({static_cast<QWidget *>(watched),
-                            static_cast<QPaintEvent *>(event)->rect()});
+            painted.append(
+                    {static_cast<QWidget *>(watched), static_cast<QPaintEvent *>(event)->rect()});
         return false;
     }
 };

@@ -23,9 +23,8 @@ private slots:
         // A tick whose handler fails, as an overflow would.
         QTimer timer;
         timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [] {
-            throw QuizError(u"Overflow: il numero 40000 non sta in un intero"_qs);
-        });
+        connect(&timer, &QTimer::timeout, this,
+                [] { throw QuizError(u"Overflow: il numero 40000 non sta in un intero"_qs); });
         timer.start(0);
         QTRY_COMPARE(fake.endStatuses, QList<int>{1});
         QCOMPARE(fake.boxes.size(), 1);

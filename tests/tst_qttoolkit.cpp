@@ -53,7 +53,8 @@ void TestQtToolkit::messageBoxTitles_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shown");
     QTest::newRow("no title -> Quizzolo") << QString() << "Quizzolo";
-    QTest::newRow("own title -> kept") << "Data 13/12/26" << "Data 13/12/26";
+    QTest::newRow("own title -> kept") << "Data 13/12/26"
+                                       << "Data 13/12/26";
 }
 
 void TestQtToolkit::messageBoxTitles()
@@ -93,8 +94,7 @@ void TestQtToolkit::yesNoDefaultsToSecondButton()
         QTest::keyClick(box, Qt::Key(key));
     });
     QCOMPARE(toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs,
-                            MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2,
-                            u"INIZIARE NUOVA GARA"_qs),
+                            MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2, u"INIZIARE NUOVA GARA"_qs),
              expected);
     QCOMPARE(closer.title, u"INIZIARE NUOVA GARA");
 }

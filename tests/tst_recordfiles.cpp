@@ -109,7 +109,8 @@ void TestRecordFiles::failureAtSecondFileKeepsOldPair()
     QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
     QCOMPARE(game.tk.endStatuses, QList<int>{1});
     QCOMPARE(game.tk.boxes.last().kind, u"error");
-    QVERIFY2(game.tk.boxes.last().prompt.contains(u"n.txt"), qPrintable(game.tk.boxes.last().prompt));
+    QVERIFY2(game.tk.boxes.last().prompt.contains(u"n.txt"),
+             qPrintable(game.tk.boxes.last().prompt));
     QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("5\r\n"));
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u"a.txt"_qs});
 }
@@ -140,8 +141,10 @@ void TestRecordFiles::twoCopiesFinishing()
     const bool secondStored = secondScore > firstScore;
     QCOMPARE(first.tk.boxes.size(), 4);
     QCOMPARE(second.tk.boxes.size(), secondStored ? 4 : 3);
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray::number(qMax(firstScore, secondScore)) + "\r\n");
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), secondStored ? QByteArray("Secondo\r\n") : QByteArray("Primo\r\n"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_qs),
+             QByteArray::number(qMax(firstScore, secondScore)) + "\r\n");
+    QCOMPARE(bytesOf(dir + u"n.txt"_qs),
+             secondStored ? QByteArray("Secondo\r\n") : QByteArray("Primo\r\n"));
     QCOMPARE(first.tk.endStatuses, QList<int>{0});
     QCOMPARE(second.tk.endStatuses, QList<int>{0});
 }

@@ -138,20 +138,21 @@ void TestTavola::posing_data()
     QTest::addColumn<QString>("num2");
     QTest::addColumn<int>("product");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("1 x 0 -> 0, rgb(20,0,50)")
-        << QList<float>{0.25f, 0.0f} << "1" << "0" << 0 << QColor(20, 0, 50);
-    QTest::newRow("1 x 10 -> 10, rgb(20,200,50)")
-        << QList<float>{0.49f, 0.9999f} << "1" << "10" << 10 << QColor(20, 200, 50);
-    QTest::newRow("2 x 0 -> 0, rgb(40,0,100)")
-        << QList<float>{0.5f, 0.05f} << "2" << "0" << 0 << QColor(40, 0, 100);
-    QTest::newRow("2 x 10 -> 20, rgb(40,200,100)")
-        << QList<float>{0.74f, 0.95f} << "2" << "10" << 20 << QColor(40, 200, 100);
-    QTest::newRow("3 x 0 -> 0, rgb(60,0,150)")
-        << QList<float>{0.75f, 0.01f} << "3" << "0" << 0 << QColor(60, 0, 150);
-    QTest::newRow("3 x 10 -> 30, rgb(60,200,150)")
-        << QList<float>{0.9999f, 0.99f} << "3" << "10" << 30 << QColor(60, 200, 150);
+    QTest::newRow("1 x 0 -> 0, rgb(20,0,50)") << QList<float>{0.25f, 0.0f} << "1"
+                                              << "0" << 0 << QColor(20, 0, 50);
+    QTest::newRow("1 x 10 -> 10, rgb(20,200,50)") << QList<float>{0.49f, 0.9999f} << "1"
+                                                  << "10" << 10 << QColor(20, 200, 50);
+    QTest::newRow("2 x 0 -> 0, rgb(40,0,100)") << QList<float>{0.5f, 0.05f} << "2"
+                                               << "0" << 0 << QColor(40, 0, 100);
+    QTest::newRow("2 x 10 -> 20, rgb(40,200,100)") << QList<float>{0.74f, 0.95f} << "2"
+                                                   << "10" << 20 << QColor(40, 200, 100);
+    QTest::newRow("3 x 0 -> 0, rgb(60,0,150)") << QList<float>{0.75f, 0.01f} << "3"
+                                               << "0" << 0 << QColor(60, 0, 150);
+    QTest::newRow("3 x 10 -> 30, rgb(60,200,150)") << QList<float>{0.9999f, 0.99f} << "3"
+                                                   << "10" << 30 << QColor(60, 200, 150);
     QTest::newRow("first draws 0, 0 -> drawn again, 3 x 7")
-        << QList<float>{0.1f, 0.2f, 0.8f, 0.7f} << "3" << "7" << 21 << QColor(60, 140, 150);
+            << QList<float>{0.1f, 0.2f, 0.8f, 0.7f} << "3"
+            << "7" << 21 << QColor(60, 140, 150);
 }
 
 void TestTavola::posing()
@@ -197,11 +198,16 @@ void TestTavola::keyFilter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("inBox");
-    QTest::newRow("digits -> kept") << "1234" << "1234";
-    QTest::newRow("letters -> dropped") << "a1b" << "1";
-    QTest::newRow("minus -> dropped") << "-5" << "5";
-    QTest::newRow("point -> dropped") << "1.5" << "15";
-    QTest::newRow("space -> dropped") << " 7" << "7";
+    QTest::newRow("digits -> kept") << "1234"
+                                    << "1234";
+    QTest::newRow("letters -> dropped") << "a1b"
+                                        << "1";
+    QTest::newRow("minus -> dropped") << "-5"
+                                      << "5";
+    QTest::newRow("point -> dropped") << "1.5"
+                                      << "15";
+    QTest::newRow("space -> dropped") << " 7"
+                                      << "7";
 }
 
 void TestTavola::keyFilter()
@@ -236,11 +242,15 @@ void TestTavola::judging_data()
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("black");
     QTest::newRow("3x4, 12 -> right") << 3 << 4 << "12" << u"Esatto, è incredibile!!!"_qs << false;
-    QTest::newRow("3x4, 21 -> Sbagliato!! 12") << 3 << 4 << "21" << "Sbagliato!! 12" << true;
-    QTest::newRow("1x7, 007 -> right") << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_qs << false;
+    QTest::newRow("3x4, 21 -> Sbagliato!! 12") << 3 << 4 << "21"
+                                               << "Sbagliato!! 12" << true;
+    QTest::newRow("1x7, 007 -> right")
+            << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_qs << false;
     QTest::newRow("2x0, empty -> right") << 2 << 0 << "" << u"Esatto, è incredibile!!!"_qs << false;
-    QTest::newRow("2x3, empty -> wrong") << 2 << 3 << "" << "Sbagliato!! 6" << true;
-    QTest::newRow("2x0, 5 -> Sbagliato!! 0") << 2 << 0 << "5" << "Sbagliato!! 0" << true;
+    QTest::newRow("2x3, empty -> wrong") << 2 << 3 << ""
+                                         << "Sbagliato!! 6" << true;
+    QTest::newRow("2x0, 5 -> Sbagliato!! 0") << 2 << 0 << "5"
+                                             << "Sbagliato!! 0" << true;
 }
 
 void TestTavola::judging()
@@ -315,10 +325,13 @@ void TestTavola::pastedAnswerOutOfRangeIsWrong_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("'9e99' -> wrong, no overflow") << "9e99" << "Sbagliato!! 6";
-    QTest::newRow("'-9e9' -> wrong, no overflow") << "-9e9" << "Sbagliato!! 6";
+    QTest::newRow("'9e99' -> wrong, no overflow") << "9e99"
+                                                  << "Sbagliato!! 6";
+    QTest::newRow("'-9e9' -> wrong, no overflow") << "-9e9"
+                                                  << "Sbagliato!! 6";
     QTest::newRow("'6abc' -> 6, right") << "6abc" << u"Esatto, è incredibile!!!"_qs;
-    QTest::newRow("'abc' -> 0, wrong") << "abc" << "Sbagliato!! 6";
+    QTest::newRow("'abc' -> 0, wrong") << "abc"
+                                       << "Sbagliato!! 6";
 }
 
 void TestTavola::pastedAnswerOutOfRangeIsWrong()

@@ -49,7 +49,7 @@ void TestTavolaForm::enterRule_data()
     QTest::addColumn<int>("exitClicks");
     QTest::addColumn<int>("keyPresses");
     QTest::newRow("box, next enabled -> next clicked, no key press")
-        << "txtAnswer" << true << 1 << 0 << 0;
+            << "txtAnswer" << true << 1 << 0 << 0;
     QTest::newRow("box, next disabled -> key press 13") << "txtAnswer" << false << 0 << 0 << 1;
     QTest::newRow("exit focused -> exit clicked") << "cmdExit" << true << 0 << 1 << 0;
     QTest::newRow("next focused -> next clicked") << "cmdNext" << true << 1 << 0 << 0;
@@ -170,8 +170,9 @@ void TestTavolaForm::tabChainOverFocusableControls()
         chain.append(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(chain, QStringList({u"cmdExit"_qs, u"cmdNext"_qs, u"txtAnswer"_qs, u"Command1"_qs,
-                                 u"cmdExit"_qs}));
+    QCOMPARE(chain,
+             QStringList({u"cmdExit"_qs, u"cmdNext"_qs, u"txtAnswer"_qs, u"Command1"_qs,
+                          u"cmdExit"_qs}));
 
     form->cmdNext->setEnabled(false); // a disabled button is passed over
     form->cmdExit->setFocus();

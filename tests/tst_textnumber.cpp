@@ -38,22 +38,38 @@ void TestTextNumber::numberPattern_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("7 '00' -> 07") << 7.0 << "00" << "07";
-    QTest::newRow("0 '00' -> 00") << 0.0 << "00" << "00";
-    QTest::newRow("59 '00' -> 59") << 59.0 << "00" << "59";
-    QTest::newRow("123 '00' -> 123 (digits beyond places)") << 123.0 << "00" << "123";
-    QTest::newRow("0 '#0' -> 0") << 0.0 << "#0" << "0";
-    QTest::newRow("3 '#0' -> 3") << 3.0 << "#0" << "3";
-    QTest::newRow("10 '#0' -> 10") << 10.0 << "#0" << "10";
-    QTest::newRow("0 '###0' -> 0") << 0.0 << "###0" << "0";
-    QTest::newRow("12 '###0' -> 12") << 12.0 << "###0" << "12";
-    QTest::newRow("0 '####0' -> 0") << 0.0 << "####0" << "0";
-    QTest::newRow("30 '####0' -> 30") << 30.0 << "####0" << "30";
-    QTest::newRow("123456 '####0' -> 123456") << 123456.0 << "####0" << "123456";
-    QTest::newRow("15 '15' -> 15 (no digit place)") << 15.0 << "15" << "15";
-    QTest::newRow("3 '15' -> 15 (no digit place)") << 3.0 << "15" << "15";
-    QTest::newRow("59.0f '00' -> 59") << double(59.0f) << "00" << "59";
-    QTest::newRow("5 '0:0' -> 0:5 (literal kept)") << 5.0 << "0:0" << "0:5";
+    QTest::newRow("7 '00' -> 07") << 7.0 << "00"
+                                  << "07";
+    QTest::newRow("0 '00' -> 00") << 0.0 << "00"
+                                  << "00";
+    QTest::newRow("59 '00' -> 59") << 59.0 << "00"
+                                   << "59";
+    QTest::newRow("123 '00' -> 123 (digits beyond places)") << 123.0 << "00"
+                                                            << "123";
+    QTest::newRow("0 '#0' -> 0") << 0.0 << "#0"
+                                 << "0";
+    QTest::newRow("3 '#0' -> 3") << 3.0 << "#0"
+                                 << "3";
+    QTest::newRow("10 '#0' -> 10") << 10.0 << "#0"
+                                   << "10";
+    QTest::newRow("0 '###0' -> 0") << 0.0 << "###0"
+                                   << "0";
+    QTest::newRow("12 '###0' -> 12") << 12.0 << "###0"
+                                     << "12";
+    QTest::newRow("0 '####0' -> 0") << 0.0 << "####0"
+                                    << "0";
+    QTest::newRow("30 '####0' -> 30") << 30.0 << "####0"
+                                      << "30";
+    QTest::newRow("123456 '####0' -> 123456") << 123456.0 << "####0"
+                                              << "123456";
+    QTest::newRow("15 '15' -> 15 (no digit place)") << 15.0 << "15"
+                                                    << "15";
+    QTest::newRow("3 '15' -> 15 (no digit place)") << 3.0 << "15"
+                                                   << "15";
+    QTest::newRow("59.0f '00' -> 59") << double(59.0f) << "00"
+                                      << "59";
+    QTest::newRow("5 '0:0' -> 0:5 (literal kept)") << 5.0 << "0:0"
+                                                   << "0:5";
 }
 
 void TestTextNumber::numberPattern()

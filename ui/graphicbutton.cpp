@@ -7,8 +7,8 @@
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
-GraphicButton::GraphicButton(QPushButton *button, const QPixmap &picture,
-                             const QPixmap &disabled, const QPixmap &down)
+GraphicButton::GraphicButton(QPushButton *button, const QPixmap &picture, const QPixmap &disabled,
+                             const QPixmap &down)
     : QObject(button), m_button(button), m_picture(picture), m_disabled(disabled), m_down(down)
 {
     button->installEventFilter(this);
@@ -49,8 +49,8 @@ void GraphicButton::paint()
     const QRect textRect(4 + shift, at.y() + picture.height() + 2, r.width() - 8,
                          r.height() - at.y() - picture.height() - 4);
     p.setFont(m_button->font());
-    p.setPen(m_button->palette().color(m_button->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText));
+    p.setPen(m_button->palette().color(
+            m_button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, m_button->text());
 
     if (m_button->hasFocus()) {

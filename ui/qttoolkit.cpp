@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTime>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,7 +69,7 @@ void QtToolkit::errorReport(const QString &message)
     std::fprintf(stderr, "Quizzolo: %s\n", qPrintable(message));
     QMessageBox::critical(QApplication::activeWindow(), applicationTitle(),
                           QStringLiteral("Si è verificato un errore e il programma termina.\n\n")
-                              + message);
+                                  + message);
 }
 
 void QtToolkit::endProgram(int status)

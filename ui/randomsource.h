@@ -8,7 +8,7 @@
 class RandomSource
 {
 public:
-    explicit RandomSource(quint64 state = 0x9E3779B97F4A7C15ull) : m_state(state) {}
+    explicit RandomSource(quint64 state = 0x9E3779B97F4A7C15ull) : m_state(state) { }
 
     void reseed(double seed);
     // From 0 up to but not including 1.

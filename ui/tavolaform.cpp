@@ -64,8 +64,8 @@ void TavolaForm::buildControls()
     applyDesignExtras();
 
     // Earlier controls in form order lie above later ones.
-    const QList<QWidget *> inFormOrder = centralwidget->findChildren<QWidget *>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> inFormOrder
+            = centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = inFormOrder.crbegin(); it != inFormOrder.crend(); ++it)
         (*it)->raise();
 
@@ -109,7 +109,7 @@ void TavolaForm::setBackColor(quint32 rgb)
 quint32 TavolaForm::backColor() const
 {
     return quint32(m_backColor.red()) | quint32(m_backColor.green()) << 8
-        | quint32(m_backColor.blue()) << 16;
+            | quint32(m_backColor.blue()) << 16;
 }
 
 // The picture sits unscaled at the top left corner, over the back colour.

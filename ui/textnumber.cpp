@@ -58,7 +58,7 @@ qint16 checkedInteger(double whole, double original)
           && whole <= std::numeric_limits<qint16>::max()))
         throw QuizError(QStringLiteral("Overflow: il numero %1 non sta in un intero"
                                        " (da -32768 a 32767).")
-                            .arg(original));
+                                .arg(original));
     return qint16(whole);
 }
 
@@ -120,9 +120,9 @@ QString mediumTime(double days, const QLocale &locale)
     if (designator.isEmpty())
         designator = hours24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
     return QStringLiteral("%1:%2 %3")
-        .arg(hours12, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(designator);
+            .arg(hours12, 2, 10, QLatin1Char('0'))
+            .arg(minutes, 2, 10, QLatin1Char('0'))
+            .arg(designator);
 }
 
 double leadingNumberValue(const QString &text)
@@ -142,7 +142,7 @@ double strictNumberValue(const QString &text)
     double value = 0.0;
     if (trimmed.isEmpty() || scanNumber(trimmed, 0, &value) != trimmed.size())
         throw QuizError(QStringLiteral("Tipo non corrispondente: il testo \"%1\" non è un numero.")
-                            .arg(text));
+                                .arg(text));
     return value;
 }
 
@@ -167,8 +167,8 @@ qint16 integerAdd(qint16 a, qint16 b)
     if (sum < std::numeric_limits<qint16>::min() || sum > std::numeric_limits<qint16>::max())
         throw QuizError(QStringLiteral("Overflow: %1 + %2 non sta in un intero"
                                        " (da -32768 a 32767).")
-                            .arg(a)
-                            .arg(b));
+                                .arg(a)
+                                .arg(b));
     return qint16(sum);
 }
 

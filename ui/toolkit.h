@@ -23,7 +23,8 @@ public:
 
     // Modal; returns the pressed button's code. No title: the application's.
     virtual int msgBox(const QString &prompt, int buttons = msgbox::MB_OK,
-                       const QString &title = QString()) = 0;
+                       const QString &title = QString())
+            = 0;
     // Modal; the typed text, empty on Cancel.
     virtual QString inputBox(const QString &prompt) = 0;
     // Reports an error nobody handled, in plain words.
