@@ -25,6 +25,8 @@ void Tavola::show()
         Form_Load();
     }
     m_form->showMaximized();
+    // The player types at once: the window takes the keyboard from the boxes.
+    m_form->activateWindow();
     if (freshLoad)
         Form_Activate();
 }

@@ -68,14 +68,41 @@ def labels():
     return {}
 
 
-def start_game(name, sped_up):
-    cmd = (["faketime", "-f", "+0 x60"] if sped_up else []) + [BIN]
-    proc = subprocess.Popen(cmd, env=ENV)
+def click_menu_entry(caption):
+    """Clicks an entry of the menu bar where the accessibility bus places it."""
+    def find(node):
+        for child in node:
+            if child is None:
+                continue
+            if child.getRoleName() == "menu item" and child.name == caption:
+                return child
+            found = find(child)
+            if found is not None:
+                return found
+        return None
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Quizzolo":
+            entry = find(app)
+            if entry is not None:
+                box = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                xdo("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                    "click", "1")
+                return
+    fail("no menu entry " + caption)
+
+
+def answer_greeting(name):
     name_box = window("^Quizzolo$")
     xdo("type", "--delay", "20", name)
     xdo("key", "Return")
     window("^Quizzolo$", exclude=[name_box])  # the greeting
     xdo("key", "Return")
+
+
+def start_game(name, sped_up):
+    cmd = (["faketime", "-f", "+0 x60"] if sped_up else []) + [BIN]
+    proc = subprocess.Popen(cmd, env=ENV)
+    answer_greeting(name)
     window("tavola pitagorica")
     wait_for("the first question", lambda: labels().get("primo fattore"))
     return proc
@@ -130,11 +157,26 @@ def main():
     shown = labels()
     if (shown.get("record"), shown.get("detentore del record")) != ("3\r\n", "Mario\r\n"):
         fail("second start shows %r" % shown)
+
+    # A new game from the menu: confirmed with Sì, it asks the name again.
+    xdo("type", "5")
+    xdo("key", "Return")
+    wait_for("the verdict", lambda: labels().get("esito"), timeout=5)
+    click_menu_entry("nuovo")
+    window("^INIZIARE NUOVA GARA$")
+    xdo("key", "s")
+    answer_greeting("Cleo")
+    wait_for("the new game", lambda: labels().get("sfidante") == "Cleo")
+    shown = labels()
+    counts = (shown.get("risposte esatte"), shown.get("risposte errate"),
+              shown.get("risposte totali"), shown.get("esito"))
+    if counts != ("0", "0", "0", ""):
+        fail("the new game starts with %r" % (counts,))
     xdo("key", "alt+x")
     status = finished(again)
     if status != 0:
         fail("exit status %d after Exit" % status)
-    print("whole game: 3 right answers stored and shown at the next start")
+    print("whole game: 3 right answers stored and shown at the next start; a new game from the menu")
 
 
 try:
