@@ -51,6 +51,7 @@ private:
     void buildControls();
     void StartClock();
     void ShowClock();
+    QString clockText(const QString &minutesPattern) const;
     void ShowTimeInCaption();
     void EndGame();
     QString GetSystemDir();

@@ -14,16 +14,20 @@ void Tavola::StartClock()
     clockMinutes = 15;
     clockSeconds = 0.0f;
     secondsLeft = roundToInteger(900);
-    m_form->lblconto->setText(numberPattern(clockHours, QStringLiteral("00")) + u':'
-                              + numberPattern(clockMinutes, QStringLiteral("15")) + u':'
-                              + numberPattern(clockSeconds, QStringLiteral("00")));
+    // "15" has no digit place: the start always reads 15 minutes.
+    m_form->lblconto->setText(clockText(QStringLiteral("15")));
 }
 
 void Tavola::ShowClock()
 {
-    m_form->lblconto->setText(numberPattern(clockHours, QStringLiteral("00")) + u':'
-                              + numberPattern(clockMinutes, QStringLiteral("00")) + u':'
-                              + numberPattern(clockSeconds, QStringLiteral("00")));
+    m_form->lblconto->setText(clockText(QStringLiteral("00")));
+}
+
+QString Tavola::clockText(const QString &minutesPattern) const
+{
+    return numberPattern(clockHours, QStringLiteral("00")) + u':'
+            + numberPattern(clockMinutes, minutesPattern) + u':'
+            + numberPattern(clockSeconds, QStringLiteral("00"));
 }
 
 void Tavola::Timer1_Timer()
