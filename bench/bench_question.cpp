@@ -11,6 +11,8 @@ private slots:
     void initTestCase() { freshDataDir(); }
     void questionCycle();
     void clockTick();
+    void startWithRecordFile_data();
+    void startWithRecordFile();
 };
 
 // One whole question cycle: pose, two digits, Enter.
@@ -46,6 +48,35 @@ void BenchQuestion::clockTick()
         QCoreApplication::processEvents();
     }
     QVERIFY(game.tavola.secondsLeft < 900);
+}
+
+void BenchQuestion::startWithRecordFile_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("empty a.txt") << qint64(0);
+    QTest::newRow("50 MB a.txt") << qint64(50) * 1024 * 1024;
+}
+
+// From the name box to the first question on screen: a huge record file
+// must cost no more than an empty one.
+void BenchQuestion::startWithRecordFile()
+{
+    QFETCH(qint64, size);
+    const QString dir = freshDataDir();
+    QVERIFY(QDir().mkpath(dir));
+    {
+        QFile record(dir + u"a.txt"_qs);
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        QCOMPARE(record.write("7\r\n"), 3);
+        QVERIFY(record.resize(qMax<qint64>(size, 3)));
+    }
+    qsizetype shown = 0;
+    QBENCHMARK {
+        Game game;
+        game.start(u"Ugo"_qs, 3, 4);
+        shown = game.form()->lblpunti->text().size();
+    }
+    QCOMPARE(shown, qMin<qint64>(qMax<qint64>(size, 3), 4096));
 }
 
 QTEST_MAIN(BenchQuestion)

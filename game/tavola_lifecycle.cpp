@@ -7,6 +7,7 @@
 #include <QTimer>
 
 using namespace msgbox;
+using textnumber::firstLine;
 using textnumber::roundToInteger;
 
 Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) { }
@@ -70,7 +71,7 @@ void Tavola::Form_Load()
     wrongCount = 0;
     m_form->Timer1->stop();
 
-    const QString name = m_toolkit.inputBox(QStringLiteral("Come ti chiami?"));
+    const QString name = firstLine(m_toolkit.inputBox(QStringLiteral("Come ti chiami?")));
     m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "), MB_OK);
     buildControls();
     m_form->lblnome1->setText(name);

@@ -10,7 +10,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace records {
 
@@ -44,22 +46,53 @@ void putInPlace(QSaveFile &file)
         fail(QStringLiteral("Impossibile sostituire"), file.fileName(), file.errorString());
 }
 
-QByteArray readBytes(const QString &path)
+// At most `limit` bytes from the start of the file.
+QByteArray readBytes(const QString &path, qint64 limit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Impossibile leggere"), path, file.errorString());
-    const QByteArray bytes = file.read(file.size());
-    if (bytes.size() != file.size())
+    const qint64 expected = qMin(file.size(), limit);
+    const QByteArray bytes = file.read(expected);
+    if (bytes.size() != expected)
         fail(QStringLiteral("Impossibile leggere"), path, file.errorString());
     return bytes;
 }
 
+// What stands at the path, in words, when it is neither missing nor a
+// regular file nor a folder (a folder fails at opening with its own reason).
+QString oddKind(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("è una FIFO (pipe con nome), non un file normale");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("è un socket, non un file normale");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("è un dispositivo, non un file normale");
+    return QString();
+}
+
 } // namespace
+
+// The XDG rules make a relative XDG_DATA_HOME invalid, to be ignored as if
+// unset; Qt would take it relative to the working folder.
+static QString appDataLocation()
+{
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    if (xdg.isEmpty() || QFileInfo(QFile::decodeName(xdg)).isAbsolute())
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    qunsetenv("XDG_DATA_HOME");
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    qputenv("XDG_DATA_HOME", xdg);
+    return dir;
+}
 
 QString dataDirectory()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dir = appDataLocation();
     if (dir.isEmpty())
         throw QuizError(QStringLiteral("Non trovo una cartella in cui tenere il record."));
     errno = 0;
@@ -77,6 +110,8 @@ QString dataDirectory()
 
 void ensureExists(const QString &path)
 {
+    if (const QString odd = oddKind(path); !odd.isEmpty())
+        fail(QStringLiteral("Impossibile usare"), path, odd);
     QFile file(path);
     if (!file.open(QIODevice::Append))
         fail(QStringLiteral("Impossibile creare o aprire"), path, file.errorString());
@@ -84,7 +119,7 @@ void ensureExists(const QString &path)
 
 QString readWhole(const QString &path)
 {
-    return QString::fromLocal8Bit(readBytes(path));
+    return QString::fromLocal8Bit(readBytes(path, maxReadBytes));
 }
 
 StoreOutcome storeRecord(const QString &directory, const QString &score, const QString &holder)
@@ -93,18 +128,29 @@ StoreOutcome storeRecord(const QString &directory, const QString &score, const Q
     const QString holderPath = directory + holderFileName;
 
     const QString lockPath = directory + QLatin1String("record.lock");
+    // A folder there would look like a lock held for ever.
+    if (QFileInfo(lockPath).isDir())
+        fail(QStringLiteral("Impossibile bloccare"), lockPath,
+             QStringLiteral("al suo posto c'è una cartella"));
     QLockFile lock(lockPath);
-    if (!lock.tryLock(10000))
+    errno = 0;
+    if (!lock.tryLock(10000)) {
+        const int error = errno;
         fail(QStringLiteral("Impossibile bloccare"), lockPath,
              lock.error() == QLockFile::LockFailedError
                      ? QStringLiteral("un'altra copia del gioco lo tiene occupato")
-                     : QStringLiteral("la cartella non è scrivibile"));
+                     : error ? qt_error_string(error)
+                             : QStringLiteral("errore sconosciuto"));
+    }
 
     // Another copy of the game may have stored a record since this one started.
-    const QByteArray oldRecord = QFile::exists(recordPath) ? readBytes(recordPath) : QByteArray();
-    if (textnumber::leadingNumberValue(QString::fromLocal8Bit(oldRecord))
-        >= textnumber::strictNumberValue(score))
+    const bool hadRecord = QFile::exists(recordPath);
+    const QString onDisk = hadRecord ? readWhole(recordPath) : QString();
+    if (textnumber::leadingNumberValue(onDisk) >= textnumber::strictNumberValue(score))
         return StoreOutcome::BeatenMeanwhile;
+    // Kept whole, to be put back if the pair cannot be completed.
+    const QByteArray oldRecord
+            = hadRecord ? readBytes(recordPath, std::numeric_limits<qint64>::max()) : QByteArray();
 
     auto newRecord = writeAside(recordPath, oneLine(score));
     auto newHolder = writeAside(holderPath, oneLine(holder));

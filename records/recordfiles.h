@@ -13,10 +13,16 @@ inline constexpr QLatin1String holderFileName{"n.txt"};
 // with a separator.
 QString dataDirectory();
 
-// Creates a missing file empty; an existing one is left as it is.
+// Creates a missing file empty; an existing one is left as it is. Anything
+// but a regular file (a FIFO, a socket, a device) is refused without being
+// opened, since opening it could block or do harm.
 void ensureExists(const QString &path);
 
-// Whole file, line ends included, decoded from the system's code page.
+// A record file is one short line: more than this is never read.
+inline constexpr qint64 maxReadBytes = 4096;
+
+// The file's first maxReadBytes bytes, line ends included, decoded from the
+// system's code page: a small file whole.
 QString readWhole(const QString &path);
 
 enum class StoreOutcome { Stored, BeatenMeanwhile };

@@ -41,6 +41,10 @@ QString numberText(qint16 value);
 // red + 256 * green + 65536 * blue.
 quint32 rgb(int red, int green, int blue);
 
+// The text up to its first line break (CR or LF), as a one-line text box
+// keeps a pasted text.
+QString firstLine(const QString &text);
+
 QString shortDate(const QDate &date, const QLocale &locale = QLocale());
 
 } // namespace textnumber
