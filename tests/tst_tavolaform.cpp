@@ -1,5 +1,6 @@
 #include "ui/tavolaform.h"
 
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,7 +16,16 @@ private slots:
     void keyPressSeesOnlyCharacters_data();
     void keyPressSeesOnlyCharacters();
     void keyAsciiChangedReplacesCharacter();
+    void modifiedKeyTypesNothing_data();
+    void modifiedKeyTypesNothing();
+    void editingKeysKeepTheirRoles_data();
+    void editingKeysKeepTheirRoles();
+    void composedTextGoesThroughKeyPress();
     void autoSizeLabelKeepsLeftTop();
+    void framedAutoSizeLabelIsTextPlusBorder_data();
+    void framedAutoSizeLabelIsTextPlusBorder();
+    void pointerBelongsToWindowSurface_data();
+    void pointerBelongsToWindowSurface();
     void fixedSizeLabelKeepsItsRectangle();
     void paintsWindowColourPictureAndOpaqueLabels();
     void tabChainOverFocusableControls();
@@ -123,6 +133,91 @@ void TestTavolaForm::keyAsciiChangedReplacesCharacter()
     QCOMPARE(form->txtAnswer->text(), u"19");
 }
 
+void TestTavolaForm::modifiedKeyTypesNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+A -> nothing") << int(Qt::Key_A) << u"a"_qs << int(Qt::AltModifier);
+    QTest::newRow("Alt+2 -> nothing") << int(Qt::Key_2) << u"2"_qs << int(Qt::AltModifier);
+    QTest::newRow("Super+C -> nothing") << int(Qt::Key_C) << u"c"_qs << int(Qt::MetaModifier);
+    QTest::newRow("Ctrl+Alt+B -> nothing")
+            << int(Qt::Key_B) << u"b"_qs << int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("Ctrl+Shift+1 -> nothing")
+            << int(Qt::Key_Exclam) << u"!"_qs << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("AltGr+E -> nothing")
+            << int(Qt::Key_E) << u"€"_qs << int(Qt::GroupSwitchModifier);
+}
+
+// Letters never appear in the box, whatever modifier is held.
+void TestTavolaForm::modifiedKeyTypesNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QList<int> codes;
+    connect(form, &TavolaForm::txtAnswerKeyPress, this, [&](qint16 &KeyAscii) {
+        codes.append(KeyAscii);
+        if (KeyAscii < '0' || KeyAscii > '9')
+            KeyAscii = 0;
+    });
+    form->txtAnswer->setFocus();
+    QTest::keyClicks(form->txtAnswer, u"1"_qs);
+    QTest::sendKeyEvent(QTest::Click, form->txtAnswer, Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->txtAnswer->text(), u"1");
+    QVERIFY(codes.size() <= 2);
+    QCOMPARE(codes.first(), int('1'));
+}
+
+void TestTavolaForm::editingKeysKeepTheirRoles_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("123, Left, Delete -> 12") << QKeySequence(u"Left, Del"_qs) << u"12"_qs;
+    QTest::newRow("123, Home, Delete -> 23") << QKeySequence(u"Home, Del"_qs) << u"23"_qs;
+    QTest::newRow("123, Home, Right, Backspace -> 23")
+            << QKeySequence(u"Home, Right, Backspace"_qs) << u"23"_qs;
+    QTest::newRow("123, Home, End, Backspace -> 12")
+            << QKeySequence(u"Home, End, Backspace"_qs) << u"12"_qs;
+    QTest::newRow("123, Ctrl+A, 7 -> 7") << QKeySequence(u"Ctrl+A, 7"_qs) << u"7"_qs;
+    QTest::newRow("123, Ctrl+A, Ctrl+C, End, Ctrl+V -> 1231")
+            << QKeySequence(u"Ctrl+A, Ctrl+C, End, Ctrl+V"_qs) << u"1231"_qs;
+}
+
+// Keys that type no character edit the box as in any text box.
+void TestTavolaForm::editingKeysKeepTheirRoles()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, expected);
+    form->txtAnswer->setFocus();
+    QTest::keyClicks(form->txtAnswer, u"123"_qs);
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(form->txtAnswer, keys[i].key(), keys[i].keyboardModifiers());
+    QCOMPARE(form->txtAnswer->text(), expected);
+}
+
+// An input method's committed text is typed: only what KeyPress lets
+// through goes in, and text still being composed never shows.
+void TestTavolaForm::composedTextGoesThroughKeyPress()
+{
+    QList<int> codes;
+    connect(form, &TavolaForm::txtAnswerKeyPress, this, [&](qint16 &KeyAscii) {
+        codes.append(KeyAscii);
+        if (KeyAscii < '0' || KeyAscii > '9')
+            KeyAscii = 0;
+    });
+    form->txtAnswer->setFocus();
+    QInputMethodEvent composing(u"´"_qs, {});
+    QCoreApplication::sendEvent(form->txtAnswer, &composing);
+    QCOMPARE(form->txtAnswer->text(), QString());
+    QInputMethodEvent committed;
+    committed.setCommitString(u"é7x"_qs);
+    QCoreApplication::sendEvent(form->txtAnswer, &committed);
+    QCOMPARE(form->txtAnswer->text(), u"7");
+    QCOMPARE(codes, (QList<int>{0xE9, '7', 'x'}));
+}
+
 void TestTavolaForm::autoSizeLabelKeepsLeftTop()
 {
     const QPoint topLeft = form->lblnome1->pos();
@@ -130,6 +225,89 @@ void TestTavolaForm::autoSizeLabelKeepsLeftTop()
     form->lblnome1->setText(u"Bartolomeo Maria Vittoria"_qs);
     QTRY_VERIFY(form->lblnome1->width() > narrow + 100);
     QCOMPARE(form->lblnome1->pos(), topLeft);
+}
+
+void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("design"); // the layout table's twips / 15
+    // The factors' design caption is empty: their height is the one to keep.
+    QTest::newRow("lblNum1 '3' -> 79 high at 56,0")
+            << u"lblNum1"_qs << u"3"_qs << QRect(56, 0, -1, 79);
+    QTest::newRow("lblNum2 '7' -> 79 high at 277,0")
+            << u"lblNum2"_qs << u"7"_qs << QRect(277, 0, -1, 79);
+    QTest::newRow("lblScore '0' -> 37 x 59") << u"lblScore"_qs << u"0"_qs << QRect(72, 272, 37, 59);
+    QTest::newRow("lblScore1 '0' -> 36 x 59")
+            << u"lblScore1"_qs << u"0"_qs << QRect(322, 272, 36, 59);
+    QTest::newRow("lblScore2 '0' -> 37 x 59")
+            << u"lblScore2"_qs << u"0"_qs << QRect(554, 272, 37, 59);
+    QTest::newRow("Label6 heading -> 171 x 33")
+            << u"Label6"_qs << u"Risposte esatte"_qs << QRect(16, 224, 171, 33);
+    QTest::newRow("Label1 heading -> 168 x 33")
+            << u"Label1"_qs << u"Risposte errate"_qs << QRect(256, 224, 168, 33);
+    QTest::newRow("Label3 heading -> 156 x 33")
+            << u"Label3"_qs << u"Risposte totali"_qs << QRect(496, 224, 156, 33);
+    QTest::newRow("Label14 'Sfidante' -> 95 x 28")
+            << u"Label14"_qs << u"Sfidante"_qs << QRect(0, 368, 95, 28);
+    QTest::newRow("lblnome1 empty -> 11 x 28")
+            << u"lblnome1"_qs << QString() << QRect(8, 432, 11, 28);
+}
+
+// A framed auto-size label is its text plus its border: no indent, no margin.
+void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, design);
+    auto *label = form->centralwidget->findChild<QLabel *>(name);
+    QVERIFY(label);
+    label->setText(caption);
+    QTRY_COMPARE(label->size(), label->sizeHint());
+    const QRect got = label->geometry();
+    // Our faces are a little shorter and narrower than the design's.
+    const int slack = 6;
+    QVERIFY2((design.width() < 0 || got.width() <= design.width() + slack)
+                     && qAbs(got.height() - design.height()) <= slack,
+             qPrintable(u"%1 x %2"_qs.arg(got.width()).arg(got.height())));
+    QCOMPARE(got.topLeft(), design.topLeft());
+    if (name.startsWith(u"lblNum")) {
+        // One digit or two: the factor box keeps its height.
+        label->setText(u"10"_qs);
+        QTRY_COMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->height(), got.height());
+        QVERIFY(label->width() > got.width());
+    }
+}
+
+void TestTavolaForm::pointerBelongsToWindowSurface_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("pictureSide"); // 0: a system pointer
+    QTest::newRow("client area -> pencil") << u"centralwidget"_qs << int(Qt::BitmapCursor) << 48;
+    QTest::newRow("menu bar -> arrow") << u"menubar"_qs << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("cmdExit -> arrow") << u"cmdExit"_qs << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("Command1 -> arrow") << u"Command1"_qs << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("Label1 -> arrow") << u"Label1"_qs << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("lblScore -> arrow") << u"lblScore"_qs << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("Image1 -> arrow") << u"Image1"_qs << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("txtAnswer -> I-beam") << u"txtAnswer"_qs << int(Qt::IBeamCursor) << 0;
+    QTest::newRow("cmdNext -> icon pointer") << u"cmdNext"_qs << int(Qt::BitmapCursor) << 17;
+    QTest::newRow("Label5 -> icon pointer") << u"Label5"_qs << int(Qt::BitmapCursor) << 17;
+    QTest::newRow("lblMessage -> icon pointer") << u"lblMessage"_qs << int(Qt::BitmapCursor) << 17;
+}
+
+// The pencil is the window's own: controls keep the pointer of their kind.
+void TestTavolaForm::pointerBelongsToWindowSurface()
+{
+    QFETCH(QString, name);
+    QFETCH(int, shape);
+    QFETCH(int, pictureSide);
+    auto *widget = form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(int(widget->cursor().shape()), shape);
+    QCOMPARE(widget->cursor().pixmap().width(), pictureSide);
 }
 
 void TestTavolaForm::fixedSizeLabelKeepsItsRectangle()
@@ -232,12 +410,7 @@ void TestTavolaForm::windowSettings()
     for (QSize s : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
         QVERIFY2(sizes.contains(s), qPrintable(QString::number(s.width())));
     QCOMPARE(form->centralwidget->size(), QSize(792, 554));
-    QCOMPARE(form->pos(), QPoint(136, 88));
-    QCOMPARE(form->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(form->cursor().pixmap().size(), QSize(48, 48));
-    for (QWidget *w : {static_cast<QWidget *>(form->cmdNext), static_cast<QWidget *>(form->Label5),
-                       static_cast<QWidget *>(form->lblMessage)})
-        QCOMPARE(w->cursor().pixmap().size(), QSize(17, 17));
+    QCOMPARE(form->centralwidget->mapToGlobal(QPoint(0, 0)), QPoint(136, 88));
     QCOMPARE(form->Image1->pixmap().size(), QSize(32, 32));
 }
 

@@ -3,13 +3,16 @@
 #include "ui/graphicbutton.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
 namespace {
 
-const QPoint designPosition(136, 88);
+// The client area below the menu bar, when the window is not maximised.
+const QRect designClientArea(136, 88, 792, 554);
 
 // The classic faces of the design, where the system lacks them, fall back on
 // metric-compatible ones.
@@ -58,9 +61,7 @@ void TavolaForm::buildControls()
     substituteOldFonts();
     setupUi(this);
 
-    // The design size is that of the client area, below the menu bar.
-    move(designPosition);
-    resize(792, 554 + menubar->sizeHint().height());
+    setGeometry(restoredGeometry());
     applyDesignExtras();
 
     // Earlier controls in form order lie above later ones.
@@ -70,8 +71,12 @@ void TavolaForm::buildControls()
         (*it)->raise();
 
     for (QLabel *label : centralwidget->findChildren<QLabel *>()) {
-        if (label->property("autoSize").toBool())
-            m_autoSizeLabels.append(label);
+        if (!label->property("autoSize").toBool())
+            continue;
+        // Its text plus its border: Qt would indent a framed label all round.
+        label->setIndent(0);
+        label->setMargin(0);
+        m_autoSizeLabels.append(label);
     }
     fitAutoSizeLabels();
     centralwidget->installEventFilter(this);
@@ -84,11 +89,16 @@ void TavolaForm::buildControls()
 void TavolaForm::applyDesignExtras()
 {
     setWindowIcon(QIcon(QStringLiteral(":/assets/window.ico")));
-    setCursor(QCursor(QPixmap(QStringLiteral(":/assets/pointer.ico")), 0, 0));
     const QCursor icon = iconPointer();
     for (QWidget *w : {static_cast<QWidget *>(cmdNext), static_cast<QWidget *>(Label5),
                        static_cast<QWidget *>(lblMessage)})
         w->setCursor(icon);
+    // The pencil is the window surface's own; a control with no pointer of
+    // its own keeps the system's for its kind (the box sets its I-beam).
+    centralwidget->setCursor(QCursor(QPixmap(QStringLiteral(":/assets/pointer.ico")), 0, 0));
+    for (QWidget *w : centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->testAttribute(Qt::WA_SetCursor))
+            w->setCursor(Qt::ArrowCursor);
 
     m_background = QPixmap(QStringLiteral(":/assets/background.gif"));
     m_backColor = palette().color(QPalette::Window);
@@ -127,11 +137,14 @@ int TavolaForm::windowStateCode() const
     return isMaximized() ? 2 : 0;
 }
 
+static constexpr Qt::KeyboardModifiers commandModifiers
+        = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
 bool producesCharacter(const QKeyEvent *event)
 {
     if (event->text().isEmpty())
         return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (event->modifiers() & commandModifiers)
         return false;
     switch (event->key()) {
     case Qt::Key_Tab:
@@ -173,6 +186,18 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == txtAnswer)
             return filterAnswerKey(key);
+    } else if (watched == txtAnswer && event->type() == QEvent::InputMethod) {
+        // Composed and input-method text is typing too; what is still being
+        // composed never shows.
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        for (QChar c : committed) {
+            const qint16 KeyAscii = keyPressOf(QString(c));
+            if (KeyAscii == 8)
+                txtAnswer->backspace();
+            else if (KeyAscii != 0 && KeyAscii != 13)
+                txtAnswer->insert(QString(QChar(char16_t(quint8(KeyAscii)))));
+        }
+        return true;
     } else if (watched == centralwidget && event->type() == QEvent::LayoutRequest) {
         fitAutoSizeLabels();
     } else if (watched == centralwidget && event->type() == QEvent::Paint) {
@@ -182,13 +207,30 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// What KeyPress makes of one typed character: 0 when it drops it.
+qint16 TavolaForm::keyPressOf(const QString &text)
+{
+    qint16 KeyAscii = keyAsciiOf(text);
+    emit txtAnswerKeyPress(KeyAscii);
+    return KeyAscii;
+}
+
 bool TavolaForm::filterAnswerKey(QKeyEvent *event)
 {
-    if (!producesCharacter(event))
-        return false;
+    if (!producesCharacter(event)) {
+        if (event->text().isEmpty() || !(event->modifiers() & commandModifiers))
+            return false;
+        // With Ctrl, Alt or Meta held a key types nothing, but keeps its
+        // editing role (Ctrl+A, Ctrl+C, Ctrl+V): the box gets it without text.
+        QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                       event->isAutoRepeat(), event->count(), event->device());
+        QCoreApplication::sendEvent(txtAnswer, &bare);
+        event->setAccepted(bare.isAccepted());
+        return true;
+    }
     const qint16 typed = keyAsciiOf(event->text());
-    qint16 KeyAscii = typed;
-    emit txtAnswerKeyPress(KeyAscii);
+    const qint16 KeyAscii = keyPressOf(event->text());
     if (KeyAscii == 0 || KeyAscii == 13)
         return true; // dropped; or Enter, which the box has no use for
     if (KeyAscii != typed) {
@@ -231,18 +273,29 @@ void TavolaForm::changeEvent(QEvent *event)
         emit resized();
 }
 
+// The window's own geometry (menu bar included, frame excluded) that puts
+// the client area where the design has it.
+QRect TavolaForm::restoredGeometry() const
+{
+    const int menuHeight = menubar->sizeHint().height();
+    return designClientArea.adjusted(0, -menuHeight, 0, 0);
+}
+
 // The window cannot be moved: a restored window goes back to its place.
+// (Where the platform does not let a program place its window, as on
+// Wayland, this does nothing.)
 void TavolaForm::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    if (pos() == designPosition || windowState() != Qt::WindowNoState) {
+    if (!m_built || geometry().topLeft() == restoredGeometry().topLeft()
+        || windowState() != Qt::WindowNoState) {
         m_moveReverts = 0;
         return;
     }
     if (isVisible() && m_moveReverts++ < 3) {
         QTimer::singleShot(0, this, [this] {
             if (windowState() == Qt::WindowNoState)
-                move(designPosition);
+                setGeometry(QRect(restoredGeometry().topLeft(), size()));
         });
     }
 }

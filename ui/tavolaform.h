@@ -31,6 +31,8 @@ public:
     // &H00BBGGRR& colour of the client area.
     void setBackColor(quint32 rgb);
     quint32 backColor() const;
+    // Where the window goes when it is not maximised.
+    QRect restoredGeometry() const;
     // 0 normal, 1 minimised, 2 maximised.
     int windowStateCode() const;
 
@@ -50,6 +52,7 @@ protected:
 
 private:
     bool filterAnswerKey(QKeyEvent *event);
+    qint16 keyPressOf(const QString &text);
     void fitAutoSizeLabels();
     void paintClientArea();
     void applyDesignExtras();
@@ -62,6 +65,6 @@ private:
 };
 
 // Whether a key event types a character (and so reaches KeyPress), and its
-// single-byte code.
+// single-byte code. A key held with Ctrl, Alt or Meta types nothing.
 bool producesCharacter(const QKeyEvent *event);
 qint16 keyAsciiOf(const QString &text);
