@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds in Release into build/ and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"

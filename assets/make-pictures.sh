@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the GIF and ICO files from the SVG sources in svg/.
 # Needs Debian's librsvg2-bin and imagemagick; building the game does not.
 set -euo pipefail

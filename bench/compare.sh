@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game against the floor program under Xvfb, interleaved
 # A B B A per round: time from start to the name box on screen, resident
 # memory at the name box, and CPU used over 30 seconds of a running game.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor: a bare Qt Widgets program of the game's shape, to measure the
 // game against. A name box, a greeting box, then a maximised window with a
 // menu bar, 25 labels, a one-line text box, three buttons and a one-second

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "gamefixture.h"
 
 #include <QPointer>

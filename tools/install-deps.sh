@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building ("run") or testing ("test")
 # needs, only when some are missing. Uses sudo when not root.
 set -euo pipefail
 run_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-liberation qt6-translations-l10n)
-test_pkgs=(xvfb xauth xdotool openbox faketime dbus at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev)
+test_pkgs=(xvfb xauth xdotool openbox faketime dbus at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev reuse lintian man-db weston qt6-wayland)
 
 pkgs=("${run_pkgs[@]}")
 [ "${1:-run}" = test ] && pkgs+=("${test_pkgs[@]}")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A record directory that cannot be made: after the name and the greeting the
 # real program reports the failure in plain words and ends with status 1.
 # Runs inside xvfb-run; $1 is the quizzolo executable.

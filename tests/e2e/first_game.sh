@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A first game on the real program: name, greeting, one answer, Exit.
 # Runs inside xvfb-run; $1 is the quizzolo executable.
 set -euo pipefail

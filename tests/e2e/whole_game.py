@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A whole game on the real program, its clock sped up 60 times by faketime:
 a name, right answers read off the accessibility bus as a screen reader
 would, the farewell and the congratulation; then the record files' bytes and

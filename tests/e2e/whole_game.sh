@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gives whole_game.py an accessibility bus; run under dbus-run-session and
 # xvfb-run. $1 is the quizzolo executable.
 set -euo pipefail

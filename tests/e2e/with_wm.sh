@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on the current X display under a window manager that
 # decorates and places windows, as on a desktop. Needs openbox and xdotool.
 set -euo pipefail

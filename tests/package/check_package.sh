@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb, unpacks it into a scratch root and checks what it holds.
 # With CI set (a fresh machine), also installs it for real with apt-get,
 # starts the installed game under Xvfb to its name box, and removes it.
@@ -8,9 +10,31 @@ build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+# Who signs the package: DEBFULLNAME and DEBEMAIL, DEBEMAIL alone as
+# "Name <address>", or a neutral value with a warning.
+cat >"$scratch/packager.cmake" <<CMAKE
+include("$source_dir/packaging/packager.cmake")
+quizzolo_packager(p)
+message(NOTICE "packager: \${p}")
+CMAKE
+packager() { env "$@" cmake -P "$scratch/packager.cmake" 2>&1; }
+expect_packager() { # wanted, env assignments...
+    local wanted=$1 got
+    shift
+    got=$(packager "$@")
+    grep -qF "packager: $wanted" <<<"$got" || { echo "packager for $*: $got"; exit 1; }
+}
+expect_packager "Ada Rossi <ada@example.org>" DEBFULLNAME="Ada Rossi" DEBEMAIL=ada@example.org
+expect_packager "Ada Rossi <ada@example.org>" -u DEBFULLNAME DEBEMAIL="Ada Rossi <ada@example.org>"
+expect_packager "Unknown packager <unknown@packager.invalid>" -u DEBFULLNAME -u DEBEMAIL
+packager -u DEBFULLNAME -u DEBEMAIL | grep -q "DEBFULLNAME and DEBEMAIL are not both set" ||
+    { echo "no warning without a packager"; exit 1; }
+
 cd "$build"
 rm -f quizzolo_*.deb
-cpack -G DEB >/dev/null
+DEBFULLNAME="Pacchetto di Prova" DEBEMAIL="prova@example.org" cpack -G DEB >/dev/null
 deb=$(ls "$build"/quizzolo_*_*.deb)
 echo "package: $deb"
 
@@ -25,8 +49,19 @@ for s in 16 24 32 48 64 128 256; do
     check "usr/share/icons/hicolor/${s}x${s}/apps/it.quizzolo.Quizzolo.png"
 done
 check usr/share/icons/hicolor/scalable/apps/it.quizzolo.Quizzolo.svg
+check usr/share/man/man6/quizzolo.6.gz
+check usr/share/doc/quizzolo/copyright
+check usr/share/doc/quizzolo/changelog.gz
 desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml"
+grep -q "^License: CC-BY-SA-4.0$" "$root/usr/share/doc/quizzolo/copyright"
+zcat "$root/usr/share/doc/quizzolo/changelog.gz" | grep -q -- "-- Pacchetto di Prova <prova@example.org>  " ||
+    { echo "the changelog is not signed by the packager"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "Pacchetto di Prova <prova@example.org>" ]
+grep -qw qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "does not recommend qt6-wayland"; exit 1; }
+
+# No error and no warning; informational tags are fine.
+lintian --fail-on error,warning "$deb" 2>/dev/null || { echo "lintian rejects the package"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
@@ -48,6 +83,10 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quizzolo >/dev/null; rm -rf "$scratch"' EXIT
 exec_line=$(grep '^Exec=' /usr/share/applications/it.quizzolo.Quizzolo.desktop | cut -d= -f2)
 [ "$(command -v "$exec_line")" = /usr/bin/quizzolo ] || { echo "menu entry does not start /usr/bin/quizzolo"; exit 1; }
+quizzolo --help | grep -q "^Uso: quizzolo" || { echo "the installed quizzolo --help fails"; exit 1; }
+if command -v man >/dev/null; then
+    man 6 quizzolo 2>/dev/null | grep -q "tavola pitagorica" || { echo "man 6 quizzolo fails"; exit 1; }
+fi
 export HOME=$scratch/home
 mkdir -p "$HOME"
 xvfb-run -a bash -c '
