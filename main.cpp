@@ -38,8 +38,8 @@ int answerCommandLine(int argc, char *argv[])
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
                              "stylesheet", "display", "geometry", "title", "name", "visual"})
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(),
-                                            QStringLiteral("value")));
+        parser.addOption(
+                QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
 
@@ -47,7 +47,8 @@ int answerCommandLine(int argc, char *argv[])
     if (!parser.parse(arguments)) {
         wrong = parser.unknownOptionNames().isEmpty()
                 ? parser.errorText()
-                : QStringLiteral("opzione sconosciuta «%1»").arg(parser.unknownOptionNames().first());
+                : QStringLiteral("opzione sconosciuta «%1»")
+                          .arg(parser.unknownOptionNames().first());
     } else if (!parser.positionalArguments().isEmpty()) {
         wrong = QStringLiteral("argomento inatteso «%1»").arg(parser.positionalArguments().first());
     }

@@ -4,7 +4,9 @@
 #include "ui/tavolaform.h"
 
 #include "ui/graphicbutton.h"
+#include "ui/pictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -35,7 +37,9 @@ void substituteOldFonts()
 // The icon pointer: a small square within a square.
 QCursor iconPointer()
 {
-    QPixmap pm(17, 17);
+    const qreal ratio = qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0;
+    QPixmap pm(QSize(17, 17) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, 1));
@@ -98,19 +102,19 @@ void TavolaForm::applyDesignExtras()
         w->setCursor(icon);
     // The pencil is the window surface's own; a control with no pointer of
     // its own keeps the system's for its kind (the box sets its I-beam).
-    centralwidget->setCursor(QCursor(QPixmap(QStringLiteral(":/assets/pointer.ico")), 0, 0));
+    centralwidget->setCursor(QCursor(picture(QStringLiteral(":/assets/pointer.ico")), 0, 0));
     for (QWidget *w : centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (!w->testAttribute(Qt::WA_SetCursor))
             w->setCursor(Qt::ArrowCursor);
 
-    m_background = QPixmap(QStringLiteral(":/assets/background.gif"));
+    m_background = picture(QStringLiteral(":/assets/background.gif"));
     m_backColor = palette().color(QPalette::Window);
 
-    new GraphicButton(cmdNext, QPixmap(QStringLiteral(":/assets/next-normal.ico")),
-                      QPixmap(QStringLiteral(":/assets/next-disabled.ico")),
-                      QPixmap(QStringLiteral(":/assets/next-down.ico")));
-    new GraphicButton(cmdExit, QPixmap(QStringLiteral(":/assets/exit.ico")));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/clock.ico")));
+    new GraphicButton(cmdNext, picture(QStringLiteral(":/assets/next-normal.ico")),
+                      picture(QStringLiteral(":/assets/next-disabled.ico")),
+                      picture(QStringLiteral(":/assets/next-down.ico")));
+    new GraphicButton(cmdExit, picture(QStringLiteral(":/assets/exit.ico")));
+    Image1->setPixmap(picture(QStringLiteral(":/assets/clock.ico")));
 }
 
 void TavolaForm::setBackColor(quint32 rgb)
