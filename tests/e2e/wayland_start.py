@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A whole start on Wayland: name, greeting, a question answered right, Exit
+with status 0. The game gets no X display, so nothing of it can use X11.
+
+Run by wayland_start.sh, inside a D-Bus session, Xvfb and a nested Weston."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+BIN = sys.argv[1]
+HOME = tempfile.mkdtemp(prefix="quizzolo-wayland-")
+ENV = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+ENV.update(HOME=HOME, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+           QT_ACCESSIBILITY="1")
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def keys(*names):
+    """Real key presses on Weston's window, which hands them to the client
+    that has the keyboard focus."""
+    subprocess.run(["xdotool", "mousemove", "200", "200"], check=True)
+    subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True)
+
+
+def game():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Quizzolo":
+            return app
+    return None
+
+
+def find(node, test):
+    for child in node or ():
+        if child is None:
+            continue
+        if test(child):
+            return child
+        found = find(child, test)
+        if found is not None:
+            return found
+    return None
+
+
+def labels():
+    out = {}
+    def walk(node):
+        for child in node or ():
+            if child is None:
+                continue
+            if child.getRoleName() == "label" and child.description:
+                out[child.description] = child.name
+            walk(child)
+    walk(game())
+    return out
+
+
+def showing_text(fragment):
+    return find(game(), lambda n: n.getRoleName() == "label" and fragment in n.name)
+
+
+def main():
+    proc = subprocess.Popen([BIN], env=ENV)
+    wait_for("the name box", lambda: find(game(), lambda n: n.getRoleName() in ("text", "entry")))
+    keys("L", "i", "a", "Return")
+    wait_for("the greeting", lambda: showing_text("Lia vediamo se sei un vero campione"))
+    keys("Return")
+    wait_for("the first question", lambda: labels().get("primo fattore"))
+    shown = labels()
+    if shown.get("sfidante") != "Lia":
+        fail("the player's name reads %r" % shown.get("sfidante"))
+    product = int(shown["primo fattore"]) * int(shown["secondo fattore"])
+    keys(*str(product), "Return")
+    verdict = wait_for("the verdict", lambda: labels().get("esito"), timeout=10)
+    if verdict != "Esatto, è incredibile!!!":
+        fail("verdict %r for %d" % (verdict, product))
+    if labels().get("risposte esatte") != "1":
+        fail("the score reads %r" % labels().get("risposte esatte"))
+    keys("alt+x")
+    try:
+        status = proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("the program did not end after Exit")
+    if status != 0:
+        fail("exit status %d" % status)
+    print("Wayland: name, greeting, a right answer and Exit with status 0")
+
+
+try:
+    main()
+finally:
+    shutil.rmtree(HOME, ignore_errors=True)
