@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,11 @@ void TavolaForm::buildControls()
     }
     fitAutoSizeLabels();
     centralwidget->installEventFilter(this);
+
+    // Before the game's own handler clears the box for the next question: a
+    // screen reader that sees the box change while it lacks the focus takes
+    // it as already read, and stays silent when the focus arrives.
+    connect(cmdNext, &QPushButton::clicked, this, [this] { txtAnswer->setFocus(); });
 
     for (QWidget *w : {static_cast<QWidget *>(txtAnswer), static_cast<QWidget *>(cmdNext),
                        static_cast<QWidget *>(cmdExit), static_cast<QWidget *>(Command1)})
@@ -178,6 +184,8 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Qt also moves the focus "by Tab" away from a button it disables.
+        m_playerMovesFocus = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (isEnter(key)) {
             // Enter presses a focused command button; elsewhere it presses the
             // default button while that is enabled.
@@ -188,11 +196,21 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
             }
             if (cmdNext->isEnabled()) {
                 cmdNext->click();
+                // The new question may come with the focus already in the box.
+                queueSpokenTexts(false);
                 return true;
             }
         }
         if (watched == txtAnswer)
             return filterAnswerKey(key);
+    } else if (event->type() == QEvent::FocusIn) {
+        // Before Qt tells the screen reader of the focus, which then reads
+        // the control's name and description.
+        const bool byPlayer = std::exchange(m_playerMovesFocus, false);
+        if (watched == txtAnswer || watched == cmdNext)
+            queueSpokenTexts(byPlayer);
+    } else if (event->type() == QEvent::MouseButtonPress && watched == txtAnswer) {
+        m_playerMovesFocus = true;
     } else if (watched == txtAnswer && event->type() == QEvent::InputMethod) {
         // Composed and input-method text is typing too; what is still being
         // composed never shows.
@@ -248,6 +266,46 @@ bool TavolaForm::filterAnswerKey(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+// After the handler that moved the focus or posed the question has run to
+// its end, and before the screen reader's questions about the focus are
+// answered (they arrive as later events).
+void TavolaForm::queueSpokenTexts(bool withTimeLeft)
+{
+    QMetaObject::invokeMethod(
+            this, [this, withTimeLeft] { updateSpokenTexts(withTimeLeft); }, Qt::QueuedConnection);
+}
+
+// What a screen reader says as the focus moves: the question on the answer
+// box, the verdict and the three counts on cmdNext. The time left only when
+// the player brings the focus back to the box, so that nothing chatters.
+void TavolaForm::updateSpokenTexts(bool withTimeLeft)
+{
+    if (!lblNum1->text().isEmpty()) {
+        const QString question
+                = QStringLiteral("Quanto fa %1 per %2?").arg(lblNum1->text(), lblNum2->text());
+        if (txtAnswer->accessibleName() != question)
+            txtAnswer->setAccessibleName(question);
+    }
+    QString purpose = QStringLiteral("scrivi qui il prodotto e premi Invio");
+    const QStringList clock = lblconto->text().split(u':');
+    if (withTimeLeft && clock.size() == 3)
+        purpose += QStringLiteral(". Restano %1 minuti e %2 secondi")
+                           .arg(clock[0].toInt() * 60 + clock[1].toInt())
+                           .arg(clock[2].toInt());
+    if (txtAnswer->accessibleDescription() != purpose)
+        txtAnswer->setAccessibleDescription(purpose);
+
+    QString verdict = lblMessage->text();
+    if (!verdict.isEmpty()) {
+        if (verdict.back().isLetterOrNumber())
+            verdict += u'.';
+        verdict += QStringLiteral(" Esatte %1, errate %2, totali %3.")
+                           .arg(lblScore->text(), lblScore1->text(), lblScore2->text());
+    }
+    if (cmdNext->accessibleDescription() != verdict)
+        cmdNext->setAccessibleDescription(verdict);
 }
 
 void TavolaForm::fitAutoSizeLabels()

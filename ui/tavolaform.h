@@ -57,6 +57,8 @@ private:
     bool filterAnswerKey(QKeyEvent *event);
     qint16 keyPressOf(const QString &text);
     void fitAutoSizeLabels();
+    void queueSpokenTexts(bool withTimeLeft);
+    void updateSpokenTexts(bool withTimeLeft);
     void paintClientArea();
     void applyDesignExtras();
 
@@ -65,6 +67,7 @@ private:
     QColor m_backColor;
     int m_moveReverts = 0;
     bool m_built = false;
+    bool m_playerMovesFocus = false;
 };
 
 // Whether a key event types a character (and so reaches KeyPress), and its

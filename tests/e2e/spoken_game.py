@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Three questions played by ear: two right answers and a wrong one.
+
+Without ORCA_LOG: after each question is posed and after each answer is
+judged, the focused control, as the accessibility bus shows it, says the
+question, or the verdict and the counts, and the bus announced it.
+
+With ORCA_LOG (the real screen reader running): the test plays as a blind
+player would, learning each question from what Orca says; Orca must say each
+question, each verdict with the counts, and never the clock.
+
+Run by spoken_game.sh, inside a D-Bus session and an X display."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from gi.repository import GLib
+
+ORCA_LOG = os.environ.get("ORCA_LOG")
+if not ORCA_LOG:
+    # Orca alone listens on the bus in its test, as for a real player.
+    import pyatspi
+
+BIN = sys.argv[1]
+HOME = tempfile.mkdtemp(prefix="quizzolo-spoken-")
+ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
+           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+announced = []  # (event type, name, description) as the bus sent them
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
+
+
+def window(title_regex, exclude=()):
+    def probe():
+        found = [w for w in xdo("search", "--onlyvisible", "--name", title_regex) if w not in exclude]
+        return found[-1] if found else None
+    wid = wait_for("a window titled " + title_regex, probe)
+    xdo("windowfocus", "--sync", wid)
+    return wid
+
+
+def game():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Quizzolo":
+            return app
+    return None
+
+
+def walk(node):
+    for child in node or ():
+        if child is not None:
+            yield child
+            yield from walk(child)
+
+
+def labels():
+    return {n.description: n.name for n in walk(game()) if n.getRoleName() == "label" and n.description}
+
+
+def focused():
+    for node in walk(game()):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def says():
+    node = focused()
+    return (node.name, node.description) if node is not None else None
+
+
+def on_event(event):
+    try:
+        announced.append((event.type, event.source.name, event.source.description))
+    except Exception:  # the source may be gone already
+        pass
+
+
+def spoken():
+    """Every utterance in Orca's log so far."""
+    with open(ORCA_LOG, encoding="utf-8", errors="replace") as log:
+        return re.findall(r"SPEECH OUTPUT: '([^']*)'", log.read())
+
+
+def heard_announcement(what):
+    return wait_for("the bus to announce " + what,
+                    lambda: any(what in (name or "") + " " + (description or "")
+                                for _, name, description in announced), timeout=10)
+
+
+def main():
+    if ORCA_LOG:
+        wait_for("Orca to start", lambda: os.path.exists(ORCA_LOG) and os.path.getsize(ORCA_LOG) > 0)
+    else:
+        pyatspi.Registry.registerEventListener(
+            on_event, "object:state-changed:focused", "object:property-change:accessible-name",
+            "object:property-change:accessible-description")
+    proc = subprocess.Popen([BIN], env=ENV)
+    name_box = window("^Quizzolo$")
+    xdo("type", "--delay", "20", "Lia")
+    xdo("key", "Return")
+    window("^Quizzolo$", exclude=[name_box])
+    xdo("key", "Return")
+    window("tavola pitagorica")
+
+    verdicts = ["Esatto, è incredibile!!!", "Sbagliato!! %d", "Esatto, è incredibile!!!"]
+    right = wrong = 0
+    for n, verdict in enumerate(verdicts):
+        if ORCA_LOG:
+            question = wait_for("Orca to say question %d" % (n + 1),
+                                lambda: [u for u in spoken() if u.startswith("Quanto fa")][n:n + 1],
+                                timeout=60)[0]
+            first, second = map(int, re.findall(r"\d+", question)[:2])
+        else:
+            shown = wait_for("question %d" % (n + 1),
+                             lambda: labels().get("primo fattore") and labels())
+            first, second = int(shown["primo fattore"]), int(shown["secondo fattore"])
+            question = "Quanto fa %d per %d?" % (first, second)
+            wait_for("the box to say " + question, lambda: (says() or ("",))[0] == question)
+            heard_announcement(question)
+
+        product = first * second
+        typed = product if "%d" not in verdict else product + 1
+        xdo("type", str(typed))
+        xdo("key", "Return")
+        if "%d" in verdict:
+            verdict = verdict % product
+            wrong += 1
+        else:
+            right += 1
+        counts = "Esatte %d, errate %d, totali %d." % (right, wrong, right + wrong)
+        if ORCA_LOG:
+            wait_for("Orca to say %r with %r" % (verdict, counts),
+                     lambda: any(verdict in u and counts in u for u in spoken()), timeout=60)
+        else:
+            wait_for("the verdict on the focused control",
+                     lambda: says() is not None and verdict in says()[1] and counts in says()[1])
+            heard_announcement(verdict)
+        xdo("key", "Return")
+        if not ORCA_LOG:
+            wait_for("the next question", lambda: labels().get("esito") == "", timeout=10)
+
+    if ORCA_LOG:
+        clock = [u for u in spoken() if re.search(r"\d\d:\d\d:\d\d", u)]
+        if clock:
+            fail("Orca read the clock: %r" % clock)
+    xdo("key", "alt+x")
+    try:
+        status = proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("the program did not end")
+    if status != 0:
+        fail("exit status %d" % status)
+    if ORCA_LOG:
+        print("Orca said:")
+        for utterance in spoken():
+            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button", utterance):
+                print("  " + utterance)
+        print("three questions and three verdicts, spoken by Orca")
+    else:
+        print("three questions and three verdicts, each on the focused control and announced")
+
+
+try:
+    main()
+finally:
+    shutil.rmtree(HOME, ignore_errors=True)

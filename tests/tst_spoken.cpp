@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "gamefixture.h"
+
+#include <QAccessible>
+#include <QTest>
+
+// What a screen reader hears: the focused control's accessible name and
+// description, read when the focus moves there or its name changes. (The
+// announcements themselves are checked on the real accessibility bus by the
+// end-to-end tests; offscreen Qt has no accessibility bridge to send them.)
+class TestSpoken : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { freshDataDir(); }
+    void questionAndVerdictOnTheFocusedControl();
+    void questionPosedWithFocusInTheBox();
+    void timeLeftWhenThePlayerComesBackToTheBox();
+    void clockTicksChangeNothingThatIsRead();
+};
+
+namespace {
+
+// What the focused control says, as "name | description".
+QString focusedSays()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return u"<no focus>"_qs;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focused);
+    return iface->text(QAccessible::Name) + u" | "_qs + iface->text(QAccessible::Description);
+}
+
+void startActive(Game &game, int first, int second)
+{
+    game.start(u"Ugo"_qs, first, second);
+    QVERIFY(QTest::qWaitForWindowActive(game.form()));
+    QTRY_COMPARE(QApplication::focusWidget(), game.form()->txtAnswer);
+}
+
+} // namespace
+
+void TestSpoken::questionAndVerdictOnTheFocusedControl()
+{
+    Game game;
+    startActive(game, 3, 5);
+    TavolaForm *form = game.form();
+    QTRY_COMPARE(focusedSays(), u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio");
+
+    game.answer(u"15"_qs);
+    QCOMPARE(QApplication::focusWidget(), form->cmdNext);
+    QTRY_COMPARE(focusedSays(),
+                 u"Nuovo calcolo | Esatto, è incredibile!!! Esatte 1, errate 0, totali 1.");
+    QCOMPARE(form->cmdNext->toolTip(), u"Go"); // what shows on screen stays
+
+    game.tk.scriptQuestion(2, 7);
+    QTest::keyClick(form->cmdNext, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 7? | scrivi qui il prodotto e premi Invio");
+
+    game.answer(u"9"_qs);
+    QTRY_COMPARE(focusedSays(), u"Nuovo calcolo | Sbagliato!! 14. Esatte 1, errate 1, totali 2.");
+}
+
+// Back in the box after a verdict, Enter poses the next question without
+// moving the focus: the box's name follows the question all the same.
+void TestSpoken::questionPosedWithFocusInTheBox()
+{
+    Game game;
+    startActive(game, 3, 5);
+    TavolaForm *form = game.form();
+    game.answer(u"15"_qs);
+    form->txtAnswer->setFocus(Qt::MouseFocusReason);
+    game.tk.scriptQuestion(1, 4);
+    QTest::keyClick(form->txtAnswer, Qt::Key_Return);
+    QCOMPARE(form->lblNum2->text(), u"4");
+    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    QTRY_VERIFY2(focusedSays().startsWith(u"Quanto fa 1 per 4? | "), qPrintable(focusedSays()));
+}
+
+void TestSpoken::timeLeftWhenThePlayerComesBackToTheBox()
+{
+    Game game;
+    startActive(game, 3, 5);
+    TavolaForm *form = game.form();
+    game.ticks(75);
+    QCOMPARE(form->lblconto->text(), u"00:13:45");
+    // Tab from the answer box goes round to cmdExit, then back.
+    QTest::keyClick(form->txtAnswer, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Command1);
+    QTest::keyClick(form->Command1, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    QTRY_COMPARE(focusedSays(),
+                 u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio. "
+                 u"Restano 13 minuti e 45 secondi");
+    // A question posed by the game itself stays short.
+    game.answer(u"15"_qs);
+    game.tk.scriptQuestion(2, 2);
+    QTest::keyClick(form->cmdNext, Qt::Key_Return);
+    QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 2? | scrivi qui il prodotto e premi Invio");
+}
+
+// The clock changes every second; what the focused control says does not.
+void TestSpoken::clockTicksChangeNothingThatIsRead()
+{
+    Game game;
+    startActive(game, 3, 5);
+    const QString before = focusedSays();
+    game.ticks(5);
+    QCOMPARE(QApplication::focusWidget(), game.form()->txtAnswer);
+    QTRY_COMPARE(focusedSays(), before);
+}
+
+QTEST_MAIN(TestSpoken)
+#include "tst_spoken.moc"
