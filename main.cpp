@@ -5,6 +5,7 @@
 #include "ui/guard.h"
 #include "ui/qttoolkit.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
 
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
         return status;
 
     QtToolkit toolkit;
-    GuardedApplication app(argc, argv, toolkit);
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QtToolkit::applicationTitle());
     QApplication::setQuitOnLastWindowClosed(false);
     QtToolkit::installItalianTranslations();

@@ -3,6 +3,7 @@
 
 #include "game/tavola.h"
 
+#include "ui/guard.h"
 #include "ui/tavolaform.h"
 #include "ui/textnumber.h"
 #include "ui/toolkit.h"
@@ -50,9 +51,10 @@ void Tavola::unload()
 void Tavola::bindEvents()
 {
     TavolaForm *f = m_form;
-    connect(f, &TavolaForm::txtAnswerKeyPress, this, &Tavola::txtAnswer_KeyPress);
-    connect(f, &TavolaForm::resized, this, &Tavola::Form_Resize);
-    connect(f->Timer1, &QTimer::timeout, this, &Tavola::Timer1_Timer);
+    connect(f, &TavolaForm::txtAnswerKeyPress, this,
+            guarded(m_toolkit, [this](qint16 &KeyAscii) { txtAnswer_KeyPress(KeyAscii); }));
+    connect(f, &TavolaForm::resized, this, guarded(m_toolkit, [this] { Form_Resize(); }));
+    connect(f->Timer1, &QTimer::timeout, this, guarded(m_toolkit, [this] { Timer1_Timer(); }));
     // Closing the only window ends the program without any game logic.
     connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
 }
@@ -63,9 +65,11 @@ void Tavola::buildControls()
 {
     TavolaForm *f = m_form;
     f->buildControls();
-    connect(f->cmdNext, &QPushButton::clicked, this, &Tavola::cmdNext_Click);
-    connect(f->cmdExit, &QPushButton::clicked, this, &Tavola::cmdExit_Click);
-    connect(f->Next, &QAction::triggered, this, &Tavola::Next_Click);
+    connect(f->cmdNext, &QPushButton::clicked, this,
+            guarded(m_toolkit, [this] { cmdNext_Click(); }));
+    connect(f->cmdExit, &QPushButton::clicked, this,
+            guarded(m_toolkit, [this] { cmdExit_Click(); }));
+    connect(f->Next, &QAction::triggered, this, guarded(m_toolkit, [this] { Next_Click(); }));
 }
 
 void Tavola::Form_Load()

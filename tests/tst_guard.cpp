@@ -10,6 +10,13 @@
 
 static FakeToolkit fake;
 
+class Emitter : public QObject
+{
+    Q_OBJECT
+signals:
+    void fired();
+};
+
 class TestGuard : public QObject
 {
     Q_OBJECT
@@ -21,18 +28,62 @@ private slots:
         fake.endStatuses.clear();
     }
 
+    // A tick whose handler fails, as an overflow would: caught at the
+    // handler's own boundary, reported once, status 1.
     void errorInHandlerIsReportedAndEndsWithStatus1()
     {
-        // A tick whose handler fails, as an overflow would.
         QTimer timer;
         timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this,
-                [] { throw QuizError(u"Overflow: il numero 40000 non sta in un intero"_qs); });
+        connect(&timer, &QTimer::timeout, this, guarded(fake, [] {
+            throw QuizError(u"Overflow: il numero 40000 non sta in un intero"_qs);
+        }));
         timer.start(0);
         QTRY_COMPARE(fake.endStatuses, QList<int>{1});
         QCOMPARE(fake.boxes.size(), 1);
         QCOMPARE(fake.boxes[0].kind, u"error");
         QCOMPARE(fake.boxes[0].prompt, u"Overflow: il numero 40000 non sta in un intero");
+    }
+
+    // Nothing is left for Qt to catch: the error never leaves the slot.
+    void errorNeverReachesTheEventDispatch()
+    {
+        Emitter source;
+        bool escaped = false;
+        connect(&source, &Emitter::fired, this,
+                guarded(fake, [] { throw QuizError(u"Impossibile scrivere"_qs); }));
+        try {
+            emit source.fired();
+        } catch (...) {
+            escaped = true;
+        }
+        QVERIFY(!escaped);
+        QCOMPARE(fake.endStatuses, QList<int>{1});
+    }
+
+    // Ticks keep coming while the report is open; they start nothing.
+    void ticksDuringTheReportStartNothing()
+    {
+        int ran = 0;
+        auto tick = guarded(fake, [&] {
+            ++ran;
+            throw QuizError(u"Overflow"_qs);
+        });
+        fake.duringNextBox = [&] {
+            tick();
+            tick();
+        };
+        tick();
+        QCOMPARE(ran, 1);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.endStatuses, QList<int>{1});
+    }
+
+    // A handler's reference argument reaches it and comes back changed.
+    void guardedHandlerKeepsReferenceArguments()
+    {
+        qint16 KeyAscii = 'a';
+        guarded(fake, [](qint16 &k) { k = 0; })(KeyAscii);
+        QCOMPARE(KeyAscii, qint16(0));
     }
 
     void stepWithoutErrorRunsToTheEnd()
@@ -52,11 +103,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    GuardedApplication app(argc, argv, fake);
-    TestGuard test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestGuard)
 #include "tst_guard.moc"

@@ -10,6 +10,9 @@
 
 bool runGuarded(Toolkit &toolkit, const std::function<void()> &step)
 {
+    static bool reporting = false;
+    if (reporting)
+        return false;
     QString message;
     try {
         step();
@@ -21,19 +24,9 @@ bool runGuarded(Toolkit &toolkit, const std::function<void()> &step)
     } catch (...) {
         message = QStringLiteral("Errore sconosciuto.");
     }
+    reporting = true;
     toolkit.errorReport(message);
+    reporting = false;
     toolkit.endProgram(1);
     return false;
-}
-
-GuardedApplication::GuardedApplication(int &argc, char **argv, Toolkit &toolkit)
-    : QApplication(argc, argv), m_toolkit(toolkit)
-{
-}
-
-bool GuardedApplication::notify(QObject *receiver, QEvent *event)
-{
-    bool handled = false;
-    runGuarded(m_toolkit, [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
 }
