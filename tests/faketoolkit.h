@@ -60,6 +60,7 @@ public:
     void errorReport(const QString &message) override
     {
         boxes.append({QStringLiteral("error"), message, 0, QString()});
+        runDuringBox();
     }
 
     void endProgram(int status) override { endStatuses.append(status); }
