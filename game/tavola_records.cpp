@@ -28,6 +28,7 @@ QString Tavola::HolderFilePath() const
 
 void Tavola::OpenRecordFiles()
 {
+    records::recoverPendingStore(windowsDir);
     records::ensureExists(RecordFilePath());
     records::ensureExists(HolderFilePath());
     m_form->lblpunti->setText(Leggifiletxt(RecordFilePath()));

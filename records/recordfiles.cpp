@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace records {
 
@@ -32,21 +35,127 @@ QByteArray oneLine(const QString &text)
     return text.toLocal8Bit() + "\r\n";
 }
 
-// A file's new content, written beside it and not yet in its place.
-std::unique_ptr<QSaveFile> writeAside(const QString &path, const QByteArray &content)
+// The file's content goes where the file is, or where its symbolic link
+// points: a store replaces the target's content and keeps the link.
+QString contentPath(const QString &path)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Impossibile scrivere"), path, file->errorString());
-    if (file->write(content) != content.size() || !file->flush())
-        fail(QStringLiteral("Impossibile scrivere"), path, file->errorString());
-    return file;
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
 }
 
-void putInPlace(QSaveFile &file)
+QString folderOf(const QString &path)
 {
-    if (!file.commit())
-        fail(QStringLiteral("Impossibile sostituire"), file.fileName(), file.errorString());
+    return QFileInfo(path).absolutePath();
+}
+
+// Written whole and flushed to the disk before it is closed.
+void writeDurably(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(errno));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(native.constData());
+            fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(native.constData());
+        fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(native.constData());
+        fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
+    }
+}
+
+void moveInPlace(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail(QStringLiteral("Impossibile sostituire"), to, qt_error_string(errno));
+}
+
+// A rename or a removal in the folder reaches the disk.
+void syncFolder(const QString &folder)
+{
+    const int fd
+            = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("Impossibile aggiornare"), folder, qt_error_string(errno));
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL) // some file systems cannot sync a folder
+        fail(QStringLiteral("Impossibile aggiornare"), folder, qt_error_string(error));
+}
+
+void removeIfThere(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        fail(QStringLiteral("Impossibile eliminare"), path, qt_error_string(errno));
+}
+
+// One file's new content: written beside it, then renamed over it.
+void replaceContent(const QString &path, const QByteArray &bytes)
+{
+    const QString target = contentPath(path);
+    writeDurably(target + QLatin1String(".new"), bytes);
+    moveInPlace(target + QLatin1String(".new"), target);
+    syncFolder(folderOf(target));
+}
+
+// The journal holds both new lines; it is written aside and renamed into
+// place, so it is either complete or missing.
+const QByteArray journalHeader = "QUIZZOLO RECORD JOURNAL 1\n";
+
+QByteArray journalText(const QByteArray &record, const QByteArray &holder)
+{
+    return journalHeader + QByteArray::number(record.size()) + '\n' + record
+            + QByteArray::number(holder.size()) + '\n' + holder + "END\n";
+}
+
+// Both lines of a complete journal; nothing for anything else.
+std::optional<std::pair<QByteArray, QByteArray>> parseJournal(const QByteArray &text)
+{
+    if (!text.startsWith(journalHeader))
+        return std::nullopt;
+    qsizetype at = journalHeader.size();
+    const auto part = [&]() -> std::optional<QByteArray> {
+        const qsizetype end = text.indexOf('\n', at);
+        if (end <= at || end - at > 9)
+            return std::nullopt;
+        const QByteArray digits = text.mid(at, end - at);
+        for (char c : digits)
+            if (c < '0' || c > '9')
+                return std::nullopt;
+        const qsizetype length = digits.toLongLong();
+        if (length > text.size() - (end + 1))
+            return std::nullopt;
+        at = end + 1 + length;
+        return text.mid(end + 1, length);
+    };
+    const auto record = part();
+    if (!record)
+        return std::nullopt;
+    const auto holder = part();
+    if (!holder || text.mid(at) != "END\n")
+        return std::nullopt;
+    return std::make_pair(*record, *holder);
 }
 
 // At most `limit` bytes from the start of the file.
@@ -125,47 +234,118 @@ QString readWhole(const QString &path)
     return QString::fromLocal8Bit(readBytes(path, maxReadBytes));
 }
 
-StoreOutcome storeRecord(const QString &directory, const QString &score, const QString &holder)
-{
-    const QString recordPath = directory + recordFileName;
-    const QString holderPath = directory + holderFileName;
+namespace {
 
+QString journalPath(const QString &directory)
+{
+    return directory + journalFileName;
+}
+
+// What an interrupted store may have left beside the files.
+QStringList leftovers(const QString &directory)
+{
+    return {journalPath(directory) + QLatin1String(".new"),
+            contentPath(directory + recordFileName) + QLatin1String(".new"),
+            contentPath(directory + holderFileName) + QLatin1String(".new")};
+}
+
+// The lock that other copies of the game share, held until destroyed.
+std::unique_ptr<QLockFile> lockFolder(const QString &directory)
+{
     const QString lockPath = directory + QLatin1String("record.lock");
     // A folder there would look like a lock held for ever.
     if (QFileInfo(lockPath).isDir())
         fail(QStringLiteral("Impossibile bloccare"), lockPath,
              QStringLiteral("al suo posto c'è una cartella"));
-    QLockFile lock(lockPath);
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    // A store holds the lock for milliseconds; a lock file a kill left
+    // half written names no process, and only its age can free it.
+    lock->setStaleLockTime(2000);
     errno = 0;
-    if (!lock.tryLock(10000)) {
+    if (!lock->tryLock(10000)) {
         const int error = errno;
         fail(QStringLiteral("Impossibile bloccare"), lockPath,
-             lock.error() == QLockFile::LockFailedError
+             lock->error() == QLockFile::LockFailedError
                      ? QStringLiteral("un'altra copia del gioco lo tiene occupato")
                      : error ? qt_error_string(error)
                              : QStringLiteral("errore sconosciuto"));
     }
+    return lock;
+}
+
+// Under the lock: a complete journal is a store to finish; anything else an
+// interrupted store left goes.
+void finishPending(const QString &directory)
+{
+    const QString journal = journalPath(directory);
+    if (QFileInfo::exists(journal)) {
+        QFile file(journal);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("Impossibile leggere"), journal, file.errorString());
+        const auto lines = parseJournal(file.readAll());
+        file.close();
+        if (lines) {
+            replaceContent(directory + recordFileName, lines->first);
+            replaceContent(directory + holderFileName, lines->second);
+        }
+        removeIfThere(journal);
+        syncFolder(directory);
+    }
+    for (const QString &left : leftovers(directory))
+        removeIfThere(left);
+}
+
+// A record file must be a plain file (or missing) for a store to replace it.
+void checkReplaceable(const QString &path)
+{
+    const QFileInfo info(contentPath(path));
+    if (info.isDir())
+        fail(QStringLiteral("Impossibile sostituire"), path, QStringLiteral("è una cartella"));
+    if (const QString odd = oddKind(path); !odd.isEmpty())
+        fail(QStringLiteral("Impossibile sostituire"), path, odd);
+}
+
+} // namespace
+
+void recoverPendingStore(const QString &directory)
+{
+    bool pending = QFileInfo::exists(journalPath(directory));
+    for (const QString &left : leftovers(directory))
+        pending = pending || QFileInfo::exists(left);
+    // A start that finds nothing to do writes nothing, not even the lock.
+    if (!pending)
+        return;
+    const auto lock = lockFolder(directory);
+    finishPending(directory);
+}
+
+StoreOutcome storeRecord(const QString &directory, const QString &score, const QString &holder)
+{
+    const QString recordPath = directory + recordFileName;
+    const QString holderPath = directory + holderFileName;
+    const auto lock = lockFolder(directory);
+    finishPending(directory);
 
     // Another copy of the game may have stored a record since this one started.
-    const bool hadRecord = QFile::exists(recordPath);
-    const QString onDisk = hadRecord ? readWhole(recordPath) : QString();
+    const QString onDisk = QFileInfo::exists(recordPath) ? readWhole(recordPath) : QString();
     if (textnumber::leadingNumberValue(onDisk) >= textnumber::strictNumberValue(score))
         return StoreOutcome::BeatenMeanwhile;
-    // Kept whole, to be put back if the pair cannot be completed.
-    const QByteArray oldRecord
-            = hadRecord ? readBytes(recordPath, std::numeric_limits<qint64>::max()) : QByteArray();
+    checkReplaceable(recordPath);
+    checkReplaceable(holderPath);
 
-    auto newRecord = writeAside(recordPath, oneLine(score));
-    auto newHolder = writeAside(holderPath, oneLine(holder));
-    putInPlace(*newRecord);
-    try {
-        putInPlace(*newHolder);
-    } catch (...) {
-        // Keep score and holder a pair: put the old record back.
-        auto restore = writeAside(recordPath, oldRecord);
-        restore->commit();
-        throw;
-    }
+    // Both new lines go to the journal first: from the moment it is in place,
+    // a start after a kill finishes this store; before it, nothing changed.
+    const QByteArray newRecord = oneLine(score);
+    const QByteArray newHolder = oneLine(holder);
+    const QString journal = journalPath(directory);
+    writeDurably(journal + QLatin1String(".new"), journalText(newRecord, newHolder));
+    moveInPlace(journal + QLatin1String(".new"), journal);
+    syncFolder(directory);
+
+    replaceContent(recordPath, newRecord);
+    replaceContent(holderPath, newHolder);
+    removeIfThere(journal);
+    syncFolder(directory);
     return StoreOutcome::Stored;
 }
 

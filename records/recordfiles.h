@@ -11,6 +11,8 @@ namespace records {
 
 inline constexpr QLatin1String recordFileName{"a.txt"};
 inline constexpr QLatin1String holderFileName{"n.txt"};
+// Both new lines of a store in progress, beside the two files.
+inline constexpr QLatin1String journalFileName{"record.journal"};
 
 // The per-user data directory of the game, created when missing, ending
 // with a separator.
@@ -28,12 +30,18 @@ inline constexpr qint64 maxReadBytes = 4096;
 // system's code page: a small file whole.
 QString readWhole(const QString &path);
 
+// Finishes a store that was cut short (a kill, a power cut) after its
+// journal was in place, or drops one cut short before; removes what it left.
+// Run before the record files are read. Writes nothing when all is in order.
+void recoverPendingStore(const QString &directory);
+
 enum class StoreOutcome { Stored, BeatenMeanwhile };
 
 // Replaces both files with one CR LF line each: the score and its holder.
 // Runs under a lock shared with other copies of the game; the score is
 // stored only if it still beats the record on disk. Either both files are
-// replaced or neither is.
+// replaced or neither is: both lines go to a journal first, and if the
+// store is cut short after that, the next start finishes it.
 StoreOutcome storeRecord(const QString &directory, const QString &score, const QString &holder);
 
 } // namespace records
