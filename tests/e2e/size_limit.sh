@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Gives size_limit.py an accessibility bus; run under dbus-run-session and
+# xvfb-run. $1 is the quizzolo executable.
+set -euo pipefail
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus=$!
+trap 'kill $bus 2>/dev/null || true' EXIT
+/usr/bin/python3 "$(dirname "$0")/size_limit.py" "$1"
