@@ -6,20 +6,7 @@
 #include "ui/tavolaform.h"
 #include "ui/textnumber.h"
 
-#include <limits>
-
 using namespace textnumber;
-
-// A pasted answer may carry a number no 16-bit Integer holds: it cannot be
-// the product, so it is simply wrong.
-static bool answerEquals(const QString &text, qint16 product)
-{
-    const double value = leadingNumberValue(text);
-    if (!(value > std::numeric_limits<qint16>::min() - 0.5
-          && value < std::numeric_limits<qint16>::max() + 0.5))
-        return false;
-    return roundToInteger(value) == product;
-}
 
 void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
 {
@@ -31,7 +18,7 @@ void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
     if (KeyAscii != 13)
         return;
 
-    if (answerEquals(m_form->txtAnswer->text(), product)) {
+    if (answerIsRight(m_form->txtAnswer->text(), product)) {
         correctCount = integerAdd(correctCount, 1);
         m_form->lblMessage->setText(QStringLiteral("Esatto, è incredibile!!!"));
     } else {

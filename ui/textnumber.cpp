@@ -159,6 +159,15 @@ qint16 roundToInteger(double value)
     return checkedInteger(rounded, value);
 }
 
+bool answerIsRight(const QString &answer, qint16 product)
+{
+    const double value = leadingNumberValue(answer);
+    if (!(value > std::numeric_limits<qint16>::min() - 0.5
+          && value < std::numeric_limits<qint16>::max() + 0.5))
+        return false;
+    return roundToInteger(value) == product;
+}
+
 qint16 integerPart(double value)
 {
     return checkedInteger(std::floor(value), value);

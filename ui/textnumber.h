@@ -32,6 +32,11 @@ double strictNumberValue(const QString &text);
 // outside -32768..32767.
 qint16 roundToInteger(double value);
 
+// Whether a typed or pasted answer is the product: its leading-number value
+// rounded to an Integer. A value no Integer holds cannot be the product: it
+// is simply wrong, never an overflow.
+bool answerIsRight(const QString &answer, qint16 product);
+
 // Largest whole number not above the value, as a 16-bit integer.
 qint16 integerPart(double value);
 
