@@ -3,8 +3,8 @@
 
 #include "game/tavola.h"
 
+#include "core/textnumber.h"
 #include "ui/tavolaform.h"
-#include "ui/textnumber.h"
 
 #include <QTimer>
 

@@ -3,9 +3,9 @@
 
 #include "game/tavola.h"
 
+#include "core/textnumber.h"
 #include "records/recordfiles.h"
 #include "ui/tavolaform.h"
-#include "ui/textnumber.h"
 #include "ui/toolkit.h"
 
 using namespace msgbox;

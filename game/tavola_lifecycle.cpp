@@ -3,9 +3,9 @@
 
 #include "game/tavola.h"
 
+#include "core/textnumber.h"
 #include "ui/guard.h"
 #include "ui/tavolaform.h"
-#include "ui/textnumber.h"
 #include "ui/toolkit.h"
 
 #include <QTimer>

@@ -3,8 +3,8 @@
 
 #include "records/recordfiles.h"
 
-#include "ui/errors.h"
-#include "ui/textnumber.h"
+#include "core/errors.h"
+#include "core/textnumber.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/errors.h"
 #include "faketoolkit.h"
-#include "ui/errors.h"
 #include "ui/guard.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/errors.h"
 #include "gamefixture.h"
 #include "records/recordfiles.h"
-#include "ui/errors.h"
 #include "ui/guard.h"
 
 #include <QElapsedTimer>

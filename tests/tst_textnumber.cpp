@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/errors.h"
-#include "ui/textnumber.h"
+#include "core/errors.h"
+#include "core/textnumber.h"
 
 #include <QTest>
 

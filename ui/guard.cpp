@@ -3,7 +3,7 @@
 
 #include "ui/guard.h"
 
-#include "ui/errors.h"
+#include "core/errors.h"
 #include "ui/toolkit.h"
 
 #include <exception>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ui/randomsource.h"
+#include "core/randomsource.h"
 #include "ui/toolkit.h"
 
 class QtToolkit : public Toolkit

@@ -5,7 +5,7 @@
 // paste: right exactly when the text's leading number, read by an
 // independent reader, rounds (half to even) to the product.
 
-#include "ui/textnumber.h"
+#include "core/textnumber.h"
 
 #include <cfenv>
 #include <cmath>

@@ -6,9 +6,9 @@
 // record that reads as R is beaten exactly by a score above R, and after the
 // store and a re-read it reads as that score.
 
+#include "core/errors.h"
+#include "core/textnumber.h"
 #include "records/recordfiles.h"
-#include "ui/errors.h"
-#include "ui/textnumber.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // The number readers and the number patterns on any text: what they give
 // must agree with one another, and nothing but our error may escape.
 
-#include "ui/errors.h"
-#include "ui/textnumber.h"
+#include "core/errors.h"
+#include "core/textnumber.h"
 
 #include <cmath>
 #include <cstdint>

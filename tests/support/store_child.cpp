@@ -5,8 +5,8 @@
 // the score and the holder on the command line. Exit status 0 when stored,
 // 1 with the report on stderr when a step failed.
 
+#include "core/errors.h"
 #include "records/recordfiles.h"
-#include "ui/errors.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/textnumber.h"
+#include "core/textnumber.h"
 
-#include "ui/errors.h"
+#include "core/errors.h"
 
 #include <QTime>
 #include <cfenv>

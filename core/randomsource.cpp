@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/randomsource.h"
+#include "core/randomsource.h"
 
 #include <bit>
 
