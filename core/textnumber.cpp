@@ -184,16 +184,6 @@ qint16 integerAdd(qint16 a, qint16 b)
     return qint16(sum);
 }
 
-QString numberText(qint16 value)
-{
-    return QString::number(value);
-}
-
-quint32 rgb(int red, int green, int blue)
-{
-    return quint32(red) + 256u * quint32(green) + 65536u * quint32(blue);
-}
-
 QString shortDate(const QDate &date, const QLocale &locale)
 {
     return locale.toString(date, QLocale::ShortFormat);

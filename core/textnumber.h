@@ -43,12 +43,6 @@ qint16 integerPart(double value);
 // 16-bit sum with the overflow error of the game's Integer arithmetic.
 qint16 integerAdd(qint16 a, qint16 b);
 
-// Decimal digits, a minus sign in front when negative, no blank added.
-QString numberText(qint16 value);
-
-// red + 256 * green + 65536 * blue.
-quint32 rgb(int red, int green, int blue);
-
 // The text up to its first line break (CR or LF), as a one-line text box
 // keeps a pasted text.
 QString firstLine(const QString &text);

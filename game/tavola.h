@@ -60,8 +60,6 @@ private:
     QString GetSystemDir();
     QString Leggifiletxt(const QString &nomefile);
     void OpenRecordFiles();
-    QString RecordFilePath() const;
-    QString HolderFilePath() const;
 
     bool m_ending = false;
 

@@ -25,7 +25,7 @@ void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
         wrongCount = integerAdd(wrongCount, 1);
         m_form->lblMessage->setText(QStringLiteral("Sbagliato!! ")
                                     + numberPattern(product, QStringLiteral("####0")));
-        m_form->setBackColor(rgb(0, 0, 0));
+        m_form->setBackColor(QColor(0, 0, 0));
         m_form->lblScore1->setText(numberPattern(wrongCount, QStringLiteral("###0")));
     }
     m_form->lblScore->setText(numberPattern(correctCount, QStringLiteral("####0")));

@@ -18,18 +18,16 @@ void Tavola::EndGame()
         return;
     m_ending = true;
 
-    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + numberText(secondsLeft), MB_OK,
+    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(secondsLeft), MB_OK,
                      QStringLiteral("Data ") + shortDate(m_toolkit.today()));
 
-    const double record = leadingNumberValue(m_form->lblpunti->text());
-    const double score = strictNumberValue(m_form->lblScore->text());
-    if (record >= score) {
+    // lblScore shows correctCount; lblpunti whatever the record file holds.
+    if (!records::beatsRecord(correctCount, m_form->lblpunti->text())) {
         m_toolkit.endProgram(0);
         return;
     }
 
-    const auto outcome
-            = records::storeRecord(windowsDir, m_form->lblScore->text(), m_form->lblnome1->text());
+    const auto outcome = records::storeRecord(windowsDir, correctCount, m_form->lblnome1->text());
     if (outcome == records::StoreOutcome::Stored)
         m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
     m_toolkit.endProgram(0);

@@ -24,6 +24,6 @@ void Tavola::cmdNext_Click()
     m_form->lblNum2->setText(numberPattern(second, QStringLiteral("#0")));
     product = qint16(second * first);
     m_form->cmdNext->setEnabled(false);
-    m_form->setBackColor(rgb(20 * first, 20 * second, 50 * first));
+    m_form->setBackColor(QColor(20 * first, 20 * second, 50 * first));
     m_form->txtAnswer->setFocus();
 }

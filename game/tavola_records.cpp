@@ -16,21 +16,11 @@ QString Tavola::Leggifiletxt(const QString &nomefile)
     return records::readWhole(nomefile);
 }
 
-QString Tavola::RecordFilePath() const
-{
-    return windowsDir + records::recordFileName;
-}
-
-QString Tavola::HolderFilePath() const
-{
-    return windowsDir + records::holderFileName;
-}
-
 void Tavola::OpenRecordFiles()
 {
     records::recoverPendingStore(windowsDir);
-    records::ensureExists(RecordFilePath());
-    records::ensureExists(HolderFilePath());
-    m_form->lblpunti->setText(Leggifiletxt(RecordFilePath()));
-    m_form->lblnome->setText(Leggifiletxt(HolderFilePath()));
+    records::ensureExists(records::recordPath(windowsDir));
+    records::ensureExists(records::holderPath(windowsDir));
+    m_form->lblpunti->setText(Leggifiletxt(records::recordPath(windowsDir)));
+    m_form->lblnome->setText(Leggifiletxt(records::holderPath(windowsDir)));
 }

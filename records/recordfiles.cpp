@@ -245,8 +245,8 @@ QString journalPath(const QString &directory)
 QStringList leftovers(const QString &directory)
 {
     return {journalPath(directory) + QLatin1String(".new"),
-            contentPath(directory + recordFileName) + QLatin1String(".new"),
-            contentPath(directory + holderFileName) + QLatin1String(".new")};
+            contentPath(recordPath(directory)) + QLatin1String(".new"),
+            contentPath(holderPath(directory)) + QLatin1String(".new")};
 }
 
 // The lock that other copies of the game share, held until destroyed.
@@ -285,8 +285,8 @@ void finishPending(const QString &directory)
         const auto lines = parseJournal(file.readAll());
         file.close();
         if (lines) {
-            replaceContent(directory + recordFileName, lines->first);
-            replaceContent(directory + holderFileName, lines->second);
+            replaceContent(recordPath(directory), lines->first);
+            replaceContent(holderPath(directory), lines->second);
         }
         removeIfThere(journal);
         syncFolder(directory);
@@ -319,31 +319,35 @@ void recoverPendingStore(const QString &directory)
     finishPending(directory);
 }
 
-StoreOutcome storeRecord(const QString &directory, const QString &score, const QString &holder)
+bool beatsRecord(qint16 score, const QString &recordText)
 {
-    const QString recordPath = directory + recordFileName;
-    const QString holderPath = directory + holderFileName;
+    return score > textnumber::leadingNumberValue(recordText);
+}
+
+StoreOutcome storeRecord(const QString &directory, qint16 score, const QString &holder)
+{
+    const QString recordFile = recordPath(directory);
+    const QString holderFile = holderPath(directory);
     const auto lock = lockFolder(directory);
     finishPending(directory);
 
     // Another copy of the game may have stored a record since this one started.
-    const QString onDisk = QFileInfo::exists(recordPath) ? readWhole(recordPath) : QString();
-    if (textnumber::leadingNumberValue(onDisk) >= textnumber::strictNumberValue(score))
+    if (!beatsRecord(score, QFileInfo::exists(recordFile) ? readWhole(recordFile) : QString()))
         return StoreOutcome::BeatenMeanwhile;
-    checkReplaceable(recordPath);
-    checkReplaceable(holderPath);
+    checkReplaceable(recordFile);
+    checkReplaceable(holderFile);
 
     // Both new lines go to the journal first: from the moment it is in place,
     // a start after a kill finishes this store; before it, nothing changed.
-    const QByteArray newRecord = oneLine(score);
+    const QByteArray newRecord = oneLine(QString::number(score));
     const QByteArray newHolder = oneLine(holder);
     const QString journal = journalPath(directory);
     writeDurably(journal + QLatin1String(".new"), journalText(newRecord, newHolder));
     moveInPlace(journal + QLatin1String(".new"), journal);
     syncFolder(directory);
 
-    replaceContent(recordPath, newRecord);
-    replaceContent(holderPath, newHolder);
+    replaceContent(recordFile, newRecord);
+    replaceContent(holderFile, newHolder);
     removeIfThere(journal);
     syncFolder(directory);
     return StoreOutcome::Stored;

@@ -18,6 +18,20 @@ inline constexpr QLatin1String journalFileName{"record.journal"};
 // with a separator.
 QString dataDirectory();
 
+// The two files in the directory (which ends with a separator).
+inline QString recordPath(const QString &directory)
+{
+    return directory + recordFileName;
+}
+inline QString holderPath(const QString &directory)
+{
+    return directory + holderFileName;
+}
+
+// Whether a score beats the record whatever a record file holds: its
+// leading number, 0 when there is none.
+bool beatsRecord(qint16 score, const QString &recordText);
+
 // Creates a missing file empty; an existing one is left as it is. Anything
 // but a regular file (a FIFO, a socket, a device) is refused without being
 // opened, since opening it could block or do harm.
@@ -42,6 +56,6 @@ enum class StoreOutcome { Stored, BeatenMeanwhile };
 // stored only if it still beats the record on disk. Either both files are
 // replaced or neither is: both lines go to a journal first, and if the
 // store is cut short after that, the next start finishes it.
-StoreOutcome storeRecord(const QString &directory, const QString &score, const QString &holder);
+StoreOutcome storeRecord(const QString &directory, qint16 score, const QString &holder);
 
 } // namespace records

@@ -77,7 +77,7 @@ void TestHighDpi::backgroundIsPaintedFromTheSharpPicture()
 {
     const QImage sharp(u":/assets/background@2x.gif"_qs);
     QCOMPARE(sharp.size(), QSize(400, 520));
-    form->setBackColor(0x00FF00FF);
+    form->setBackColor(QColor(255, 0, 255));
     const QImage painted = form->centralwidget->grab().toImage();
     QCOMPARE(painted.devicePixelRatio(), 2.0);
     int differentFromUpscale = 0;

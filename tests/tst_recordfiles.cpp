@@ -81,7 +81,7 @@ void TestRecordFiles::storeReplacesBothFiles()
     QVERIFY(QDir().mkpath(dir));
     writeBytes(dir + u"a.txt"_qs, "3\r\nold\r\n");
     writeBytes(dir + u"n.txt"_qs, "Vecchio\r\n");
-    QCOMPARE(records::storeRecord(dir, u"4"_qs, u"Nuovo"_qs), records::StoreOutcome::Stored);
+    QCOMPARE(records::storeRecord(dir, 4, u"Nuovo"_qs), records::StoreOutcome::Stored);
     QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("4\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray("Nuovo\r\n"));
     // Nothing is left beside them but the lock's own file.
@@ -392,7 +392,7 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
         }
         QByteArray message = "stored";
         try {
-            records::storeRecord(folder, u"9"_qs, u"Ugo"_qs);
+            records::storeRecord(folder, 9, u"Ugo"_qs);
         } catch (const QuizError &e) {
             message = e.message().toUtf8();
         }

@@ -94,7 +94,7 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
         QVERIFY2(!QFileInfo::exists(dir + u"record.journal"_qs), qPrintable(QString::number(step)));
 
         // A store that finishes leaves nothing but the two files.
-        QCOMPARE(records::storeRecord(dir, u"12"_qs, u"Bea"_qs), records::StoreOutcome::Stored);
+        QCOMPARE(records::storeRecord(dir, 12, u"Bea"_qs), records::StoreOutcome::Stored);
         QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("12\r\n"));
         QCOMPARE(filesIn(dir), QStringList({u"a.txt"_qs, u"n.txt"_qs}));
     }

@@ -70,12 +70,6 @@ void TestTavola::cleanup()
     game.reset();
 }
 
-static QColor backColorOf(TavolaForm *f)
-{
-    const quint32 c = f->backColor();
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 void TestTavola::startSequence_data()
 {
     QTest::addColumn<QString>("name");
@@ -178,7 +172,7 @@ void TestTavola::posing()
     QCOMPARE(form()->lblNum1->text(), num1);
     QCOMPARE(form()->lblNum2->text(), num2);
     QCOMPARE(tavola->product, product);
-    QCOMPARE(backColorOf(form()), colour);
+    QCOMPARE(form()->backColor(), colour);
     QVERIFY(!form()->cmdNext->isEnabled());
     QCOMPARE(form()->focusWidget(), form()->txtAnswer);
 }
@@ -187,14 +181,14 @@ void TestTavola::newQuestionClearsAnswerAndVerdict()
 {
     start(u"Ugo"_qs, 2, 4);
     answer(u"9"_qs);
-    QCOMPARE(backColorOf(form()), QColor(Qt::black));
+    QCOMPARE(form()->backColor(), QColor(Qt::black));
     QVERIFY(!form()->lblMessage->text().isEmpty());
 
     tk->scriptQuestion(1, 5);
     form()->cmdNext->click();
     QCOMPARE(form()->txtAnswer->text(), QString());
     QCOMPARE(form()->lblMessage->text(), QString());
-    QCOMPARE(backColorOf(form()), QColor(20, 100, 50));
+    QCOMPARE(form()->backColor(), QColor(20, 100, 50));
 }
 
 void TestTavola::keyFilter_data()
@@ -265,11 +259,11 @@ void TestTavola::judging()
     QFETCH(bool, black);
 
     start(u"Ugo"_qs, first, second);
-    const QColor questionColour = backColorOf(form());
+    const QColor questionColour = form()->backColor();
     answer(typed);
 
     QCOMPARE(form()->lblMessage->text(), verdict);
-    QCOMPARE(backColorOf(form()), black ? QColor(Qt::black) : questionColour);
+    QCOMPARE(form()->backColor(), black ? QColor(Qt::black) : questionColour);
     QCOMPARE(form()->lblScore->text(), black ? u"0" : u"1");
     QCOMPARE(form()->lblScore1->text(), black ? u"1" : u"0");
     QCOMPARE(form()->lblScore2->text(), u"1");
@@ -410,7 +404,7 @@ void TestTavola::ciaoMenuChangesNothing()
     start(u"Ugo"_qs, 2, 3);
     answer(u"5"_qs);
     const int boxes = tk->boxes.size();
-    const quint32 colour = form()->backColor();
+    const QColor colour = form()->backColor();
     const QString verdict = form()->lblMessage->text();
     form()->Ciao->trigger();
     QCOMPARE(tk->boxes.size(), boxes);

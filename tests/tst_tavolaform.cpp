@@ -324,7 +324,7 @@ void TestTavolaForm::fixedSizeLabelKeepsItsRectangle()
 
 void TestTavolaForm::paintsWindowColourPictureAndOpaqueLabels()
 {
-    form->setBackColor(20 + 256 * 140 + 65536 * 150);
+    form->setBackColor(QColor(20, 140, 150));
     const QImage shot = form->centralwidget->grab().toImage();
     const QImage picture(u":/assets/background.gif"_qs);
     QCOMPARE(picture.size(), QSize(200, 260));

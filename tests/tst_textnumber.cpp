@@ -30,9 +30,6 @@ private slots:
     void integerPart_data();
     void integerPart();
     void integerAddOverflow();
-    void numberText_data();
-    void numberText();
-    void rgbValue();
     void shortDate();
 };
 
@@ -229,29 +226,6 @@ void TestTextNumber::integerAddOverflow()
 {
     QCOMPARE(int(integerAdd(32766, 1)), 32767);
     QVERIFY_THROWS_EXCEPTION(QuizError, integerAdd(32767, 1));
-}
-
-void TestTextNumber::numberText_data()
-{
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("0 -> '0'") << 0 << "0";
-    QTest::newRow("900 -> '900'") << 900 << "900";
-    QTest::newRow("-5 -> '-5'") << -5 << "-5";
-}
-
-void TestTextNumber::numberText()
-{
-    QFETCH(int, value);
-    QFETCH(QString, expected);
-    QCOMPARE(textnumber::numberText(qint16(value)), expected);
-}
-
-void TestTextNumber::rgbValue()
-{
-    QCOMPARE(rgb(60, 200, 150), 60u + 256u * 200u + 65536u * 150u);
-    QCOMPARE(rgb(0, 0, 0), 0u);
-    QCOMPARE(rgb(255, 255, 255), 0xFFFFFFu);
 }
 
 void TestTextNumber::shortDate()

@@ -123,16 +123,15 @@ void TavolaForm::applyDesignExtras()
     Image1->setPixmap(picture(QStringLiteral(":/assets/clock.ico")));
 }
 
-void TavolaForm::setBackColor(quint32 rgb)
+void TavolaForm::setBackColor(const QColor &colour)
 {
-    m_backColor = QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    m_backColor = colour;
     centralwidget->update();
 }
 
-quint32 TavolaForm::backColor() const
+QColor TavolaForm::backColor() const
 {
-    return quint32(m_backColor.red()) | quint32(m_backColor.green()) << 8
-            | quint32(m_backColor.blue()) << 16;
+    return m_backColor;
 }
 
 // The picture sits unscaled at the top left corner, over the back colour.

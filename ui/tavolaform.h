@@ -31,9 +31,9 @@ public:
 
     QTimer *Timer1 = nullptr;
 
-    // &H00BBGGRR& colour of the client area.
-    void setBackColor(quint32 rgb);
-    quint32 backColor() const;
+    // The colour of the client area around the picture.
+    void setBackColor(const QColor &colour);
+    QColor backColor() const;
     // Where the window goes when it is not maximised.
     QRect restoredGeometry() const;
     // 0 normal, 1 minimised, 2 maximised.

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const double R
             = textnumber::leadingNumberValue(records::readWhole(dir + records::recordFileName));
-    const auto outcome = records::storeRecord(dir, QString::number(score), QStringLiteral("Fuzz"));
+    const auto outcome = records::storeRecord(dir, qint16(score), QStringLiteral("Fuzz"));
     check((outcome == records::StoreOutcome::Stored) == (score > R));
     const QString reread = records::readWhole(dir + records::recordFileName);
     if (outcome == records::StoreOutcome::Stored) {

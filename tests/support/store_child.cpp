@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     if (args.size() != 4)
         return 2;
     try {
-        records::storeRecord(args[1], args[2], args[3]);
+        records::storeRecord(args[1], qint16(args[2].toInt()), args[3]);
     } catch (const QuizError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
