@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QTimer>
 
-using namespace msgbox;
-
 // Resident memory over a long game on the real widgets: 2,000 question
 // cycles, then the whole 900-tick countdown to the end. Growth above 1 MB
 // would be a leak.
@@ -63,7 +61,7 @@ void BenchMemory::longGameStaysFlat()
         QTest::keyClick(game.form()->cmdNext, Qt::Key_Return);
         settle();
     }
-    game.tk.msgAnswers << IDOK << IDOK;
+    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     for (int i = 0; i < 901; ++i) {
         game.tavola.Timer1_Timer();
         settle();

@@ -61,7 +61,7 @@ void Tavola::Timer1_Timer()
 
 void Tavola::Form_Resize()
 {
-    if (m_form->windowStateCode() == 1)
+    if (m_form->isMinimized())
         ShowTimeInCaption();
     else
         m_form->setWindowTitle(QStringLiteral("Giocare con la tavola pitagorica"));

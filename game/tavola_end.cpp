@@ -8,7 +8,6 @@
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
-using namespace msgbox;
 using namespace textnumber;
 
 void Tavola::EndGame()
@@ -18,7 +17,8 @@ void Tavola::EndGame()
         return;
     m_ending = true;
 
-    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(secondsLeft), MB_OK,
+    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(secondsLeft),
+                     QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton,
                      QStringLiteral("Data ") + shortDate(m_toolkit.today()));
 
     // lblScore shows correctCount; lblpunti whatever the record file holds.

@@ -10,7 +10,6 @@
 
 #include <QTimer>
 
-using namespace msgbox;
 using textnumber::firstLine;
 using textnumber::roundToInteger;
 
@@ -79,7 +78,7 @@ void Tavola::Form_Load()
     m_form->Timer1->stop();
 
     const QString name = firstLine(m_toolkit.inputBox(QStringLiteral("Come ti chiami?")));
-    m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "), MB_OK);
+    m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "));
     buildControls();
     m_form->lblnome1->setText(name);
 
@@ -98,10 +97,10 @@ void Tavola::Form_Activate()
 
 void Tavola::Next_Click()
 {
-    const int answer = m_toolkit.msgBox(QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"),
-                                        MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2,
-                                        QStringLiteral("INIZIARE NUOVA GARA"));
-    if (answer == IDNO || !m_form)
+    const auto answer = m_toolkit.msgBox(QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                                         QMessageBox::No, QStringLiteral("INIZIARE NUOVA GARA"));
+    if (answer == QMessageBox::No || !m_form)
         return;
     unload();
     show();

@@ -91,7 +91,7 @@ void TestCountdown::tickAfterZeroStartsTheEndOnce()
 
     QString labelDuringFarewell;
     int secondsDuringFarewell = -1;
-    game->tk.msgAnswers.enqueue(msgbox::IDOK);
+    game->tk.msgAnswers.enqueue(QMessageBox::Ok);
     game->tk.duringNextBox = [&] {
         labelDuringFarewell = game->form()->lblconto->text();
         secondsDuringFarewell = game->tavola.secondsLeft;

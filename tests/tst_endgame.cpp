@@ -5,8 +5,6 @@
 
 #include <QFile>
 
-using namespace msgbox;
-
 static const QString congratulation = u"Ok ho registrato il tuo record, C A M P I O N E\""_qs;
 
 class TestEndGame : public QObject
@@ -48,9 +46,9 @@ void TestEndGame::playToEnd(Game &game, const QString &name, int right, bool con
 {
     game.start(name, 2, 3);
     game.scoreRight(right);
-    game.tk.msgAnswers.enqueue(IDOK);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     if (congratulated)
-        game.tk.msgAnswers.enqueue(IDOK);
+        game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     game.ticks(901);
 }
 
@@ -87,12 +85,12 @@ void TestEndGame::recordCheck()
     const auto &boxes = game.tk.boxes;
     QCOMPARE(boxes.size(), stored ? 4 : 3);
     QCOMPARE(boxes[2].prompt, u"Ciao a presto. Ore 0");
-    QCOMPARE(boxes[2].buttons, MB_OK);
+    QCOMPARE(boxes[2].buttons, QMessageBox::Ok);
     QCOMPARE(boxes[2].title, u"Data 13/12/26");
     if (stored) {
         QCOMPARE(boxes[3].prompt, congratulation);
         QCOMPARE(boxes[3].prompt.size(), 48);
-        QCOMPARE(boxes[3].buttons, MB_OK);
+        QCOMPARE(boxes[3].buttons, QMessageBox::Ok);
         QVERIFY(boxes[3].title.isEmpty());
     }
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
@@ -159,13 +157,13 @@ void TestEndGame::nameOfTheNewGameIsStored()
     Game game;
     game.start(u"Ugo"_qs, 2, 3);
     game.scoreRight(1);
-    game.tk.msgAnswers.enqueue(IDYES);
+    game.tk.msgAnswers.enqueue(QMessageBox::Yes);
     game.tk.scriptStart(u"Bea"_qs);
     game.tk.scriptQuestion(2, 3);
     game.form()->Next->trigger();
     game.scoreRight(2);
-    game.tk.msgAnswers.enqueue(IDOK);
-    game.tk.msgAnswers.enqueue(IDOK);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     game.ticks(901);
     QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("2\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray("Bea\r\n"));

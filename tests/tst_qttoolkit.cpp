@@ -12,8 +12,6 @@
 #include <QTimer>
 #include <functional>
 
-using namespace msgbox;
-
 // Acts on the next modal box as soon as it is open, as a person would.
 class BoxCloser : public QObject
 {
@@ -70,7 +68,9 @@ void TestQtToolkit::messageBoxTitles()
         text = static_cast<QMessageBox *>(box)->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QCOMPARE(toolkit.msgBox(u" Ugo vediamo se sei un vero campione  "_qs, MB_OK, title), IDOK);
+    QCOMPARE(toolkit.msgBox(u" Ugo vediamo se sei un vero campione  "_qs, QMessageBox::Ok,
+                            QMessageBox::NoIcon, QMessageBox::NoButton, title),
+             QMessageBox::Ok);
     QCOMPARE(closer.title, shown);
     QCOMPARE(text, u" Ugo vediamo se sei un vero campione  ");
 }
@@ -79,9 +79,10 @@ void TestQtToolkit::yesNoDefaultsToSecondButton_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
-    QTest::newRow("Enter -> IDNO (second button default)") << int(Qt::Key_Return) << IDNO;
-    QTest::newRow("Escape -> IDNO") << int(Qt::Key_Escape) << IDNO;
-    QTest::newRow("Y -> IDYES") << int(Qt::Key_Y) << IDYES;
+    QTest::newRow("Enter -> No (the default button)")
+            << int(Qt::Key_Return) << int(QMessageBox::No);
+    QTest::newRow("Escape -> No") << int(Qt::Key_Escape) << int(QMessageBox::No);
+    QTest::newRow("Y -> Yes") << int(Qt::Key_Y) << int(QMessageBox::Yes);
 }
 
 void TestQtToolkit::yesNoDefaultsToSecondButton()
@@ -96,9 +97,10 @@ void TestQtToolkit::yesNoDefaultsToSecondButton()
         }
         QTest::keyClick(box, Qt::Key(key));
     });
-    QCOMPARE(toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs,
-                            MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2, u"INIZIARE NUOVA GARA"_qs),
-             expected);
+    QCOMPARE(
+            int(toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_qs)),
+            expected);
     QCOMPARE(closer.title, u"INIZIARE NUOVA GARA");
 }
 
@@ -135,8 +137,8 @@ void TestQtToolkit::buttonsReadInItalian()
             yesNo.append(b->text().remove(u'&'));
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs, MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2,
-                   u"INIZIARE NUOVA GARA"_qs);
+    toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_qs);
     yesNo.sort();
     QCOMPARE(yesNo, QStringList({u"No"_qs, u"Sì"_qs}));
 

@@ -18,8 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace msgbox;
-
 // Tests run as root, which writes through file modes: every fault here is
 // one that root cannot write through either.
 class TestRecordFiles : public QObject
@@ -130,7 +128,7 @@ void TestRecordFiles::failureAtSecondFileKeepsOldPair()
     QVERIFY(QFile::remove(dir + u"n.txt"_qs));
     QVERIFY(QDir().mkpath(dir + u"n.txt"_qs));
 
-    game.tk.msgAnswers.enqueue(IDOK);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
     QCOMPARE(game.tk.endStatuses, QList<int>{1});
     QCOMPARE(game.tk.boxes.last().kind, u"error");
@@ -158,9 +156,9 @@ void TestRecordFiles::twoCopiesFinishing()
     first.scoreRight(firstScore);
     second.scoreRight(secondScore);
 
-    first.tk.msgAnswers << IDOK << IDOK;
+    first.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     first.ticks(901);
-    second.tk.msgAnswers << IDOK << IDOK;
+    second.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     second.ticks(901);
 
     const bool secondStored = secondScore > firstScore;
@@ -211,7 +209,7 @@ void TestRecordFiles::largeRecordFileIsReadBounded()
         QCOMPARE(caption, shown);
 
     game.scoreRight(score);
-    game.tk.msgAnswers << IDOK << IDOK;
+    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
     QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray::number(score) + "\r\n");
@@ -240,7 +238,7 @@ void TestRecordFiles::nameKeepsItsFirstLine()
     QCOMPARE(game.form()->lblnome1->text(), kept);
 
     game.scoreRight(1);
-    game.tk.msgAnswers << IDOK << IDOK;
+    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
     QCOMPARE(bytesOf(dir + u"n.txt"_qs), kept.toLocal8Bit() + "\r\n");
@@ -315,7 +313,7 @@ void TestRecordFiles::linkedRecordFileIsReadAndReplacedThrough()
     game.start(u"Ugo"_qs, 2, 3);
     QCOMPARE(game.form()->lblpunti->text(), u"3\r\n");
     game.scoreRight(4);
-    game.tk.msgAnswers << IDOK << IDOK;
+    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
     QVERIFY(QFileInfo(dir + u"a.txt"_qs).isSymLink());
@@ -331,7 +329,7 @@ void TestRecordFiles::folderAtLockPlaceIsReportedAtOnce()
     Game game;
     game.start(u"Ugo"_qs, 2, 3);
     game.scoreRight(3);
-    game.tk.msgAnswers.enqueue(IDOK);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));

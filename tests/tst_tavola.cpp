@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <memory>
 
-using namespace msgbox;
-
 Q_DECLARE_METATYPE(QList<float>)
 
 class TestTavola : public QObject
@@ -88,7 +86,7 @@ void TestTavola::startSequence()
     QCOMPARE(tk->boxes[0].prompt, u"Come ti chiami?");
     QCOMPARE(tk->boxes[1].kind, u"msg");
     QCOMPARE(tk->boxes[1].prompt, u" "_qs + name + u" vediamo se sei un vero campione  "_qs);
-    QCOMPARE(tk->boxes[1].buttons, MB_OK);
+    QCOMPARE(tk->boxes[1].buttons, QMessageBox::Ok);
     QVERIFY(tk->boxes[1].title.isEmpty());
 
     QCOMPARE(form()->lblnome1->text(), name);
@@ -347,12 +345,14 @@ void TestTavola::nuovoAnsweredNo()
     start(u"Ugo"_qs, 2, 3);
     answer(u"6"_qs);
     TavolaForm *before = form();
-    tk->msgAnswers.enqueue(IDNO);
+    tk->msgAnswers.enqueue(QMessageBox::No);
     form()->Next->trigger();
 
     const auto &box = tk->boxes.last();
     QCOMPARE(box.prompt, u"INIZIAMO UNA NUOVA GARA  ?");
-    QCOMPARE(box.buttons, 292);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
     QCOMPARE(box.title, u"INIZIARE NUOVA GARA");
     QCOMPARE(form(), before);
     QCOMPARE(form()->lblScore->text(), u"1");
@@ -366,7 +366,7 @@ void TestTavola::nuovoAnsweredYes()
     game->ticks(75);
     QPointer<TavolaForm> before = form();
 
-    tk->msgAnswers.enqueue(IDYES);
+    tk->msgAnswers.enqueue(QMessageBox::Yes);
     tk->scriptStart(u"Bea"_qs);
     tk->scriptQuestion(1, 9);
     bool oldWindowHiddenDuringNameBox = false;

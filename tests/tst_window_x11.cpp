@@ -7,8 +7,6 @@
 #include <QProcess>
 #include <QScreen>
 
-using namespace msgbox;
-
 // The real window on an X display, under a window manager: what a person
 // sees, and what real keys do.
 class TestWindowX11 : public QObject

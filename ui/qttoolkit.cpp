@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace msgbox;
-
 QString QtToolkit::applicationTitle()
 {
     return QStringLiteral("Quizzolo");
@@ -32,31 +30,29 @@ bool QtToolkit::installItalianTranslations()
     return QCoreApplication::installTranslator(translator);
 }
 
-int QtToolkit::msgBox(const QString &prompt, int buttons, const QString &title)
+QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::Icon icon,
+                                              QMessageBox::StandardButton defaultButton,
+                                              const QString &title)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(prompt);
     box.setTextFormat(Qt::PlainText);
-    if (buttons & MB_ICONQUESTION)
-        box.setIcon(QMessageBox::Question);
-
-    QPushButton *first = nullptr;
-    QPushButton *second = nullptr;
-    if ((buttons & 0xF) == MB_YESNO) {
-        first = box.addButton(QMessageBox::Yes);
-        second = box.addButton(QMessageBox::No);
-        box.setEscapeButton(second);
-    } else {
-        first = box.addButton(QMessageBox::Ok);
-        box.setEscapeButton(first);
-    }
-    box.setDefaultButton(second && (buttons & MB_DEFBUTTON2) ? second : first);
+    box.setIcon(icon);
+    box.setStandardButtons(buttons);
+    const QList<QAbstractButton *> shown = box.buttons();
+    if (shown.isEmpty())
+        return QMessageBox::NoButton;
+    // Buttons in the order given: Ok, or Yes then No.
+    QAbstractButton *last
+            = box.button(QMessageBox::No) ? box.button(QMessageBox::No) : shown.last();
+    box.setEscapeButton(last);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     box.exec();
-
-    if (second)
-        return box.clickedButton() == first ? IDYES : IDNO;
-    return IDOK;
+    return box.standardButton(box.clickedButton() ? box.clickedButton() : last);
 }
 
 QString QtToolkit::inputBox(const QString &prompt)

@@ -9,7 +9,10 @@
 class QtToolkit : public Toolkit
 {
 public:
-    int msgBox(const QString &prompt, int buttons, const QString &title) override;
+    QMessageBox::StandardButton msgBox(const QString &prompt, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::Icon icon,
+                                       QMessageBox::StandardButton defaultButton,
+                                       const QString &title) override;
     QString inputBox(const QString &prompt) override;
     void errorReport(const QString &message) override;
     [[noreturn]] void endProgram(int status) override;

@@ -142,13 +142,6 @@ void TavolaForm::paintClientArea()
     p.drawPixmap(0, 0, m_background);
 }
 
-int TavolaForm::windowStateCode() const
-{
-    if (isMinimized())
-        return 1;
-    return isMaximized() ? 2 : 0;
-}
-
 static constexpr Qt::KeyboardModifiers commandModifiers
         = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 

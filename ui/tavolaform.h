@@ -36,8 +36,6 @@ public:
     QColor backColor() const;
     // Where the window goes when it is not maximised.
     QRect restoredGeometry() const;
-    // 0 normal, 1 minimised, 2 maximised.
-    int windowStateCode() const;
 
 signals:
     // One typed character, before the box takes it; 0 drops it.

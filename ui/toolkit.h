@@ -4,18 +4,8 @@
 #pragma once
 
 #include <QDate>
+#include <QMessageBox>
 #include <QString>
-
-// Message box button sets and answer codes, with their Windows values.
-namespace msgbox {
-constexpr int MB_OK = 0;
-constexpr int MB_YESNO = 4;
-constexpr int MB_ICONQUESTION = 32;
-constexpr int MB_DEFBUTTON2 = 256;
-constexpr int IDOK = 1;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-} // namespace msgbox
 
 // Everything that waits for a person or leaves the process. The program uses
 // QtToolkit; tests script it.
@@ -24,9 +14,13 @@ class Toolkit
 public:
     virtual ~Toolkit() = default;
 
-    // Modal; returns the pressed button's code. No title: the application's.
-    virtual int msgBox(const QString &prompt, int buttons = msgbox::MB_OK,
-                       const QString &title = QString())
+    // Modal; returns the pressed button (Escape and closing press the last
+    // button). No default button: the first; no title: the application's.
+    virtual QMessageBox::StandardButton
+    msgBox(const QString &prompt, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+           QMessageBox::Icon icon = QMessageBox::NoIcon,
+           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+           const QString &title = QString())
             = 0;
     // Modal; the typed text, empty on Cancel.
     virtual QString inputBox(const QString &prompt) = 0;

@@ -20,12 +20,14 @@ public:
     {
         QString kind; // "msg", "input", "error"
         QString prompt;
-        int buttons = 0;
+        QMessageBox::StandardButtons buttons;
         QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     QList<Box> boxes;
-    QQueue<int> msgAnswers;
+    QQueue<QMessageBox::StandardButton> msgAnswers;
     QQueue<QString> inputAnswers;
     QQueue<float> fractions;
     QStringList unexpected;
@@ -35,20 +37,23 @@ public:
     // Runs while the next box is "open", then is cleared.
     std::function<void()> duringNextBox;
 
-    int msgBox(const QString &prompt, int buttons, const QString &title) override
+    QMessageBox::StandardButton msgBox(const QString &prompt, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::Icon icon,
+                                       QMessageBox::StandardButton defaultButton,
+                                       const QString &title) override
     {
-        boxes.append({QStringLiteral("msg"), prompt, buttons, title});
+        boxes.append({QStringLiteral("msg"), prompt, buttons, title, icon, defaultButton});
         runDuringBox();
         if (msgAnswers.isEmpty()) {
             unexpected.append(prompt);
-            return msgbox::IDOK;
+            return QMessageBox::Ok;
         }
         return msgAnswers.dequeue();
     }
 
     QString inputBox(const QString &prompt) override
     {
-        boxes.append({QStringLiteral("input"), prompt, 0, QString()});
+        boxes.append({QStringLiteral("input"), prompt, {}, QString()});
         runDuringBox();
         if (inputAnswers.isEmpty()) {
             unexpected.append(prompt);
@@ -59,7 +64,7 @@ public:
 
     void errorReport(const QString &message) override
     {
-        boxes.append({QStringLiteral("error"), message, 0, QString()});
+        boxes.append({QStringLiteral("error"), message, {}, QString()});
         runDuringBox();
     }
 
@@ -82,7 +87,7 @@ public:
     void scriptStart(const QString &name)
     {
         inputAnswers.enqueue(name);
-        msgAnswers.enqueue(msgbox::IDOK);
+        msgAnswers.enqueue(QMessageBox::Ok);
     }
 
     // A question with the given factors; fractions land mid-bucket.
