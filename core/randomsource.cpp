@@ -4,24 +4,19 @@
 #include "core/randomsource.h"
 
 #include <bit>
+#include <random>
 
 void RandomSource::reseed(double seed)
 {
-    m_state ^= std::bit_cast<quint64>(seed);
-    next();
-}
-
-// splitmix64: every state gives a well-spread output.
-quint64 RandomSource::next()
-{
-    quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    const quint64 clock = std::bit_cast<quint64>(seed);
+    const quint64 running = m_generator.generate64();
+    std::seed_seq words{quint32(clock), quint32(clock >> 32), quint32(running),
+                        quint32(running >> 32)};
+    m_generator.seed(words);
 }
 
 float RandomSource::nextFraction()
 {
     // 24 bits fit a float's mantissa exactly, so the result stays below 1.
-    return float(next() >> 40) * (1.0f / 16777216.0f);
+    return float(m_generator.generate() >> 8) * (1.0f / 16777216.0f);
 }

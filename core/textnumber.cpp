@@ -113,19 +113,11 @@ QString numberPattern(double value, const QString &pattern)
 QString mediumTime(double days, const QLocale &locale)
 {
     const double dayFraction = days - std::floor(days);
-    int seconds = int(std::lround(dayFraction * 86400.0)) % 86400;
-    const int hours24 = seconds / 3600;
-    const int minutes = (seconds % 3600) / 60;
-    int hours12 = hours24 % 12;
-    if (hours12 == 0)
-        hours12 = 12;
-    QString designator = hours24 < 12 ? locale.amText() : locale.pmText();
-    if (designator.isEmpty())
-        designator = hours24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-    return QStringLiteral("%1:%2 %3")
-            .arg(hours12, 2, 10, QLatin1Char('0'))
-            .arg(minutes, 2, 10, QLatin1Char('0'))
-            .arg(designator);
+    const QTime time = QTime(0, 0).addSecs(int(std::lround(dayFraction * 86400.0)) % 86400);
+    // A locale without AM/PM designators keeps the English ones: the 12-hour
+    // clock needs them.
+    const QLocale designators = locale.amText().isEmpty() ? QLocale::c() : locale;
+    return designators.toString(time, QStringLiteral("hh:mm AP"));
 }
 
 double leadingNumberValue(const QString &text)

@@ -4,6 +4,7 @@
 #include "ui/qttoolkit.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -65,7 +66,7 @@ QString QtToolkit::inputBox(const QString &prompt)
 
 void QtToolkit::errorReport(const QString &message)
 {
-    std::fprintf(stderr, "Quizzolo: %s\n", qPrintable(message));
+    qCritical().noquote() << "Quizzolo:" << message;
     QMessageBox::critical(QApplication::activeWindow(), applicationTitle(),
                           QStringLiteral("Si è verificato un errore e il programma termina.\n\n")
                                   + message);
