@@ -142,15 +142,20 @@ void TestCountdown::tickRepaintsOnlyTheClock()
 {
     TavolaForm *form = game->form();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::qWait(50); // the first full paint is done
     PaintSpy spy;
     const QList<QWidget *> widgets = form->findChildren<QWidget *>();
     for (QWidget *w : widgets)
         w->installEventFilter(&spy);
+    // A full paint of our own: once it is done, nothing else is pending.
+    form->centralwidget->update();
+    QTRY_VERIFY(std::any_of(spy.painted.cbegin(), spy.painted.cend(), [&](const auto &p) {
+        return p.first == form->centralwidget && p.second == form->centralwidget->rect();
+    }));
+    spy.painted.clear();
 
     game->tavola.Timer1_Timer();
+    // One flush paints every region the tick made dirty.
     QTRY_VERIFY(!spy.painted.isEmpty());
-    QTest::qWait(50);
 
     const QRect clock = form->lblconto->geometry();
     for (const auto &[widget, rect] : std::as_const(spy.painted)) {

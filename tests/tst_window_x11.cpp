@@ -49,7 +49,10 @@ void TestWindowX11::windowOnScreen()
     game.answer(u"21"_qs);
     TavolaForm *form = game.form();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::qWait(200); // let the X server draw
+    // The X server has drawn the window once the question's colour shows.
+    const QPoint beside = form->centralwidget->mapToGlobal(QPoint(700, 500));
+    QTRY_COMPARE(QColor(form->screen()->grabWindow(0).toImage().pixel(beside)),
+                 QColor(60, 140, 150));
 
     const QPixmap screen = form->screen()->grabWindow(0);
     // The window alone, as it is shown to people who look the game up.
@@ -61,7 +64,6 @@ void TestWindowX11::windowOnScreen()
     for (QPoint p : {QPoint(10, 10), QPoint(100, 100), QPoint(190, 210)})
         QCOMPARE(QColor(shot.pixel(form->centralwidget->mapToGlobal(p))), QColor(picture.pixel(p)));
     // Beside it, the colour of the question 3 x 7.
-    const QPoint beside = form->centralwidget->mapToGlobal(QPoint(700, 500));
     QCOMPARE(QColor(shot.pixel(beside)), QColor(60, 140, 150));
 }
 
