@@ -15,6 +15,7 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${QUIZZOLO_BENCH_INNER:-}" ]; then
     exec env QUIZZOLO_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$rounds"
 fi
 
+source "$(dirname "$0")/../tests/e2e/driver.sh"
 export QT_QPA_PLATFORM=xcb
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -35,11 +36,7 @@ measure() { # name binary box-title
     t1=$(date +%s%N)
     sleep 0.3
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
-    wid=$(xdotool search --onlyvisible --name "$title" | tail -n 1)
-    xdotool windowfocus --sync "$wid"; xdotool type name; xdotool key Return
-    sleep 0.5
-    wid=$(xdotool search --onlyvisible --name "$title" | tail -n 1)
-    xdotool windowfocus --sync "$wid"; xdotool key Return
+    answer_greeting name "$title"
     sleep 1
     # Time on the CPU in ns, summed over threads: the scheduler's exact
     # account, where utime/stime only sample at the clock tick.

@@ -12,9 +12,13 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, probe, timeout=20.0):
+def wait_for(what, probe, timeout=20.0, pump=None):
+    """Polls probe until it gives something true; pump, if given, runs
+    before each probe (to deliver events to a listener)."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
+        if pump:
+            pump()
         value = probe()
         if value:
             return value

@@ -5,6 +5,7 @@
 # real program reports the failure in plain words and ends with status 1.
 # Runs inside xvfb-run; $1 is the quizzolo executable.
 set -euo pipefail
+source "$(dirname "$0")/driver.sh"
 bin=$1
 export QT_QPA_PLATFORM=xcb
 export HOME=${TMPDIR:-/tmp}/quizzolo-e2e-error.$$
@@ -14,30 +15,15 @@ trap 'rm -rf "$HOME"; kill "$pid" 2>/dev/null || true' EXIT
 
 "$bin" 2>"$HOME/stderr" &
 pid=$!
-
-answer_box() { # title-regex keys...
-    local title=$1 wid=""
-    shift
-    for _ in $(seq 1 100); do
-        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n 1 || true)
-        [ -n "$wid" ] && [ "$wid" != "${last:-}" ] && break
-        wid=""
-        sleep 0.1
-    done
-    [ -n "$wid" ] || { echo "no box titled $title"; exit 1; }
-    last=$wid
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
-    xdotool "$@"
-}
-
-answer_box '^Quizzolo$' type --delay 20 'Ugo'
+name_box=$(wait_window '^Quizzolo$')
+xdotool type --delay 20 'Ugo'
 xdotool key Return
-answer_box '^Quizzolo$' key Return # the greeting
-answer_box '^Quizzolo$' key Return # the error report
+greeting=$(wait_window '^Quizzolo$' "$name_box")
+xdotool key Return
+wait_window '^Quizzolo$' "$name_box" "$greeting" >/dev/null # the error report
+xdotool key Return
 
-status=0
-wait "$pid" || status=$?
+wait_exit "$pid" 10
 cat "$HOME/stderr"
 [ "$status" -eq 1 ] || { echo "exit status $status, not 1"; exit 1; }
 grep -q "Quizzolo: Impossibile creare la cartella" "$HOME/stderr" \

@@ -22,6 +22,10 @@ import time
 
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.dirname(__file__))
+import driver  # noqa: E402
+from driver import fail, window, xdo  # noqa: E402
+
 ORCA_LOG = os.environ.get("ORCA_LOG")
 if not ORCA_LOG:
     # Orca alone listens on the bus in its test, as for a real player.
@@ -34,35 +38,14 @@ ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
 announced = []  # (event type, name, description) as the bus sent them
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
 
 
 def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    context = GLib.MainContext.default()
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
-
-
-def window(title_regex, exclude=()):
-    def probe():
-        found = [w for w in xdo("search", "--onlyvisible", "--name", title_regex) if w not in exclude]
-        return found[-1] if found else None
-    wid = wait_for("a window titled " + title_regex, probe)
-    xdo("windowfocus", "--sync", wid)
-    return wid
+    return driver.wait_for(what, probe, timeout, pump=None if ORCA_LOG else pump)
 
 
 def game():

@@ -14,26 +14,14 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import fail, wait_for  # noqa: E402
+
 BIN = sys.argv[1]
 HOME = tempfile.mkdtemp(prefix="quizzolo-wayland-")
 ENV = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
 ENV.update(HOME=HOME, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
            QT_ACCESSIBILITY="1")
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
 
 
 def keys(*names):

@@ -17,57 +17,14 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import answer_greeting, fail, finished, labels, wait_for, window, xdo  # noqa: E402
+
 BIN = sys.argv[1]
 HOME = tempfile.mkdtemp(prefix="quizzolo-e2e-")
 ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
 RECORD_DIR = os.path.join(HOME, ".local", "share", "Quizzolo")
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
-
-
-def window(title_regex, exclude=()):
-    def probe():
-        found = [w for w in xdo("search", "--onlyvisible", "--name", title_regex) if w not in exclude]
-        return found[-1] if found else None
-    wid = wait_for("a window titled " + title_regex, probe)
-    xdo("windowfocus", "--sync", wid)
-    time.sleep(0.2)
-    return wid
-
-
-def labels():
-    """description -> text of every label of the game's window."""
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "Quizzolo":
-            out = {}
-            def walk(node):
-                for child in node:
-                    if child is None:
-                        continue
-                    if child.getRoleName() == "label" and child.description:
-                        out[child.description] = child.name
-                    walk(child)
-            walk(app)
-            return out
-    return {}
 
 
 def click_menu_entry(caption):
@@ -93,14 +50,6 @@ def click_menu_entry(caption):
     fail("no menu entry " + caption)
 
 
-def answer_greeting(name):
-    name_box = window("^Quizzolo$")
-    xdo("type", "--delay", "20", name)
-    xdo("key", "Return")
-    window("^Quizzolo$", exclude=[name_box])  # the greeting
-    xdo("key", "Return")
-
-
 def start_game(name, sped_up):
     cmd = (["faketime", "-f", "+0 x60"] if sped_up else []) + [BIN]
     proc = subprocess.Popen(cmd, env=ENV)
@@ -108,14 +57,6 @@ def start_game(name, sped_up):
     window("tavola pitagorica")
     wait_for("the first question", lambda: labels().get("primo fattore"))
     return proc
-
-
-def finished(proc, timeout=20.0):
-    try:
-        return proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        fail("the program did not end")
 
 
 def main():

@@ -1,0 +1,53 @@
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the end-to-end shell scripts do to the real program, sourced by them
+# (and by bench/compare.sh): find a window, give it the keys, wait for the
+# end. Needs xdotool on an X display. DRIVER_POLL sets the polling interval.
+
+# Waits for a visible window whose title matches $1 and that is not one of
+# the ids after it; focuses it and prints its id.
+wait_window() {
+    local title=$1 wid="" tries
+    shift
+    tries=$(awk "BEGIN {print int(10 / ${DRIVER_POLL:-0.1})}")
+    for _ in $(seq 1 "$tries"); do
+        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -vxF -e "${1:--}" -e "${2:--}" | tail -n 1 || true)
+        [ -n "$wid" ] && break
+        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+            echo "program ended early" >&2
+            return 1
+        fi
+        sleep "${DRIVER_POLL:-0.1}"
+    done
+    [ -n "$wid" ] || { echo "no window titled $title" >&2; return 1; }
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    echo "$wid"
+}
+
+# The name box and the greeting: types the name $1, closes the greeting.
+# $2: the boxes' title, the game's by default.
+answer_greeting() {
+    local name_box title=${2:-^Quizzolo$}
+    name_box=$(wait_window "$title") || return 1
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    wait_window "$title" "$name_box" >/dev/null || return 1
+    xdotool key Return
+}
+
+# Waits up to $2 seconds for process $1 to end; its exit status goes to
+# $status. Fails if it is still running.
+wait_exit() {
+    local p=$1
+    for _ in $(seq 1 $(( ${2:-5} * 10 ))); do
+        kill -0 "$p" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$p" 2>/dev/null; then
+        echo "program still running" >&2
+        return 1
+    fi
+    status=0
+    wait "$p" || status=$?
+}
