@@ -66,7 +66,7 @@ void TestHighDpi::picturesAreDrawnAtTwice()
     else if (what == u"Label5")
         shown = form->Label5->cursor().pixmap();
     else
-        shown = form->findChild<QPushButton *>(what)->findChild<GraphicButton *>()->shownPicture();
+        shown = form->findChild<GraphicButton *>(what)->shownPicture();
     QCOMPARE(shown.devicePixelRatio(), 2.0);
     QCOMPARE(shown.deviceIndependentSize().toSize(), logical);
     QCOMPARE(shown.size(), logical * 2);

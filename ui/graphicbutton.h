@@ -3,29 +3,28 @@
 
 #pragma once
 
-#include <QObject>
 #include <QPixmap>
+#include <QPushButton>
 
-class QPushButton;
-
-// Paints a command button in the graphical style: its caption under a
-// picture that follows the button's state (enabled, disabled, pressed), on
-// the colour of the button's "backColor" property.
-class GraphicButton : public QObject
+// A command button in the graphical style: its caption under a picture that
+// follows the button's state (enabled, disabled, pressed), on the colour of
+// its "backColor" property.
+class GraphicButton : public QPushButton
 {
-public:
-    GraphicButton(QPushButton *button, const QPixmap &picture, const QPixmap &disabled = QPixmap(),
-                  const QPixmap &down = QPixmap());
+    Q_OBJECT
 
+public:
+    explicit GraphicButton(QWidget *parent = nullptr);
+
+    // Disabled and pressed pictures are optional: the picture stands in.
+    void setPictures(const QPixmap &picture, const QPixmap &disabled = QPixmap(),
+                     const QPixmap &down = QPixmap());
     QPixmap shownPicture() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paint();
-
-    QPushButton *m_button;
     QPixmap m_picture;
     QPixmap m_disabled;
     QPixmap m_down;

@@ -113,33 +113,23 @@ void TavolaForm::applyDesignExtras()
         if (!w->testAttribute(Qt::WA_SetCursor))
             w->setCursor(Qt::ArrowCursor);
 
-    m_background = picture(QStringLiteral(":/assets/background.gif"));
-    m_backColor = palette().color(QPalette::Window);
+    centralwidget->setPicture(picture(QStringLiteral(":/assets/background.gif")));
 
-    new GraphicButton(cmdNext, picture(QStringLiteral(":/assets/next-normal.ico")),
-                      picture(QStringLiteral(":/assets/next-disabled.ico")),
-                      picture(QStringLiteral(":/assets/next-down.ico")));
-    new GraphicButton(cmdExit, picture(QStringLiteral(":/assets/exit.ico")));
+    cmdNext->setPictures(picture(QStringLiteral(":/assets/next-normal.ico")),
+                         picture(QStringLiteral(":/assets/next-disabled.ico")),
+                         picture(QStringLiteral(":/assets/next-down.ico")));
+    cmdExit->setPictures(picture(QStringLiteral(":/assets/exit.ico")));
     Image1->setPixmap(picture(QStringLiteral(":/assets/clock.ico")));
 }
 
 void TavolaForm::setBackColor(const QColor &colour)
 {
-    m_backColor = colour;
-    centralwidget->update();
+    centralwidget->setBackColor(colour);
 }
 
 QColor TavolaForm::backColor() const
 {
-    return m_backColor;
-}
-
-// The picture sits unscaled at the top left corner, over the back colour.
-void TavolaForm::paintClientArea()
-{
-    QPainter p(centralwidget);
-    p.fillRect(centralwidget->rect(), m_backColor);
-    p.drawPixmap(0, 0, m_background);
+    return centralwidget->backColor();
 }
 
 static constexpr Qt::KeyboardModifiers commandModifiers
@@ -217,9 +207,6 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     } else if (watched == centralwidget && event->type() == QEvent::LayoutRequest) {
         fitAutoSizeLabels();
-    } else if (watched == centralwidget && event->type() == QEvent::Paint) {
-        paintClientArea();
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

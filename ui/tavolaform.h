@@ -57,12 +57,9 @@ private:
     void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);
-    void paintClientArea();
     void applyDesignExtras();
 
     QList<QLabel *> m_autoSizeLabels;
-    QPixmap m_background;
-    QColor m_backColor;
     int m_moveReverts = 0;
     bool m_built = false;
     bool m_playerMovesFocus = false;
