@@ -20,6 +20,18 @@
 
 // Tests run as root, which writes through file modes: every fault here is
 // one that root cannot write through either.
+// Starts a game whose start must fail: its report, after the checks that
+// every failed start shares (an error box, status 1).
+static QString failedStart(Game &game)
+{
+    game.tk.scriptStart(u"Ugo"_qs);
+    if (runGuarded(game.tk, [&] { game.tavola.show(); }))
+        return u"<the start did not fail>"_qs;
+    if (game.tk.endStatuses != QList<int>{1} || game.tk.boxes.last().kind != u"error")
+        return u"<no error report with status 1>"_qs;
+    return game.tk.boxes.last().prompt;
+}
+
 class TestRecordFiles : public QObject
 {
     Q_OBJECT
@@ -93,11 +105,7 @@ void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
     writeBytes(dir.chopped(1), "not a folder");
 
     Game game;
-    game.tk.scriptStart(u"Ugo"_qs);
-    QVERIFY(!runGuarded(game.tk, [&] { game.tavola.show(); }));
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    QCOMPARE(game.tk.boxes.last().kind, u"error");
-    const QString report = game.tk.boxes.last().prompt;
+    const QString report = failedStart(game);
     QVERIFY2(report.contains(dir.chopped(1)), qPrintable(report));
     QVERIFY2(report.endsWith(u"al suo posto c'è un file"), qPrintable(report));
     QVERIFY(!game.form()->isVisible());
@@ -290,11 +298,7 @@ void TestRecordFiles::oddRecordFileEndsTheStart()
         QVERIFY(QFile::link(u"/dev/zero"_qs, path));
 
     Game game;
-    game.tk.scriptStart(u"Ugo"_qs);
-    QVERIFY(!runGuarded(game.tk, [&] { game.tavola.show(); }));
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    QCOMPARE(game.tk.boxes.last().kind, u"error");
-    const QString report = game.tk.boxes.last().prompt;
+    const QString report = failedStart(game);
     QVERIFY2(report.contains(path), qPrintable(report));
     QVERIFY2(report.contains(reason), qPrintable(report));
     QVERIFY(!game.form()->isVisible());

@@ -38,8 +38,24 @@ private slots:
     void windowSettings();
 
 private:
+    // A KeyPress that lets digits through and drops the rest, as the game's
+    // does; the codes it saw.
+    const QList<int> &keepDigitsOnly();
+
     TavolaForm *form = nullptr;
+    QList<int> m_codes;
 };
+
+const QList<int> &TestTavolaForm::keepDigitsOnly()
+{
+    m_codes.clear();
+    connect(form, &TavolaForm::txtAnswerKeyPress, this, [this](qint16 &KeyAscii) {
+        m_codes.append(KeyAscii);
+        if (KeyAscii < '0' || KeyAscii > '9')
+            KeyAscii = 0;
+    });
+    return m_codes;
+}
 
 void TestTavolaForm::init()
 {
@@ -158,12 +174,7 @@ void TestTavolaForm::modifiedKeyTypesNothing()
     QFETCH(int, key);
     QFETCH(QString, text);
     QFETCH(int, modifiers);
-    QList<int> codes;
-    connect(form, &TavolaForm::txtAnswerKeyPress, this, [&](qint16 &KeyAscii) {
-        codes.append(KeyAscii);
-        if (KeyAscii < '0' || KeyAscii > '9')
-            KeyAscii = 0;
-    });
+    const QList<int> &codes = keepDigitsOnly();
     form->txtAnswer->setFocus();
     QTest::keyClicks(form->txtAnswer, u"1"_qs);
     QTest::sendKeyEvent(QTest::Click, form->txtAnswer, Qt::Key(key), text,
@@ -204,12 +215,7 @@ void TestTavolaForm::editingKeysKeepTheirRoles()
 // through goes in, and text still being composed never shows.
 void TestTavolaForm::composedTextGoesThroughKeyPress()
 {
-    QList<int> codes;
-    connect(form, &TavolaForm::txtAnswerKeyPress, this, [&](qint16 &KeyAscii) {
-        codes.append(KeyAscii);
-        if (KeyAscii < '0' || KeyAscii > '9')
-            KeyAscii = 0;
-    });
+    const QList<int> &codes = keepDigitsOnly();
     form->txtAnswer->setFocus();
     QInputMethodEvent composing(u"´"_qs, {});
     QCoreApplication::sendEvent(form->txtAnswer, &composing);

@@ -69,6 +69,15 @@ def labels(app_name="Quizzolo"):
     return {}
 
 
+def run(main, home):
+    """Runs a test's main, then removes the HOME it gave the game."""
+    import shutil
+    try:
+        main()
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def finished(proc, timeout=20.0):
     try:
         return proc.wait(timeout=timeout)

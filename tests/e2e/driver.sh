@@ -4,6 +4,15 @@
 # (and by bench/compare.sh): find a window, give it the keys, wait for the
 # end. Needs xdotool on an X display. DRIVER_POLL sets the polling interval.
 
+# The game on X11 with a HOME of its own, removed at the end, and the game
+# ($pid, once started) stopped if the script fails first.
+use_fresh_home() {
+    export QT_QPA_PLATFORM=xcb
+    HOME=$(mktemp -d "${TMPDIR:-/tmp}/quizzolo-e2e.XXXXXX")
+    export HOME
+    trap 'rm -rf "$HOME"; [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true' EXIT
+}
+
 # Waits for a visible window whose title matches $1 and that is not one of
 # the ids after it; focuses it and prints its id.
 wait_window() {

@@ -7,11 +7,9 @@
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 bin=$1
-export QT_QPA_PLATFORM=xcb
-export HOME=${TMPDIR:-/tmp}/quizzolo-e2e-error.$$
+use_fresh_home
 mkdir -p "$HOME/.local/share"
 echo "not a folder" >"$HOME/.local/share/Quizzolo"
-trap 'rm -rf "$HOME"; kill "$pid" 2>/dev/null || true' EXIT
 
 "$bin" 2>"$HOME/stderr" &
 pid=$!

@@ -6,10 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 bin=$1
-export QT_QPA_PLATFORM=xcb
-export HOME=${TMPDIR:-/tmp}/quizzolo-e2e-home.$$
-mkdir -p "$HOME"
-trap 'rm -rf "$HOME"; kill "$pid" 2>/dev/null || true' EXIT
+use_fresh_home
 
 "$bin" &
 pid=$!

@@ -9,12 +9,12 @@ start shows the old record.
 The stored record is -1, which any score beats: the game's clock runs 60
 times faster (faketime) and nobody answers. Run by size_limit.sh."""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
+import driver  # noqa: E402
 from driver import answer_greeting, fail, finished, labels, wait_for, window, xdo  # noqa: E402
 
 BIN = sys.argv[1]
@@ -70,7 +70,4 @@ def main():
     print("size limit: report %r, status 1, old pair intact and shown" % report.strip())
 
 
-try:
-    main()
-finally:
-    shutil.rmtree(HOME, ignore_errors=True)
+driver.run(main, HOME)

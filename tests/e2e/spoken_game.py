@@ -14,7 +14,6 @@ question, each verdict with the counts, and never the clock.
 Run by spoken_game.sh, inside a D-Bus session and an X display."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -24,7 +23,7 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(__file__))
 import driver  # noqa: E402
-from driver import fail, window, xdo  # noqa: E402
+from driver import fail, finished, window, xdo  # noqa: E402
 
 ORCA_LOG = os.environ.get("ORCA_LOG")
 if not ORCA_LOG:
@@ -154,13 +153,8 @@ def main():
         if clock:
             fail("Orca read the clock: %r" % clock)
     xdo("key", "alt+x")
-    try:
-        status = proc.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        fail("the program did not end")
-    if status != 0:
-        fail("exit status %d" % status)
+    if finished(proc) != 0:
+        fail("the program did not end with status 0")
     if ORCA_LOG:
         print("Orca said:")
         for utterance in spoken():
@@ -171,7 +165,4 @@ def main():
         print("three questions and three verdicts, each on the focused control and announced")
 
 
-try:
-    main()
-finally:
-    shutil.rmtree(HOME, ignore_errors=True)
+driver.run(main, HOME)

@@ -6,7 +6,6 @@ with status 0. The game gets no X display, so nothing of it can use X11.
 
 Run by wayland_start.sh, inside a D-Bus session, Xvfb and a nested Weston."""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,7 +14,8 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import fail, wait_for  # noqa: E402
+import driver  # noqa: E402
+from driver import fail, finished, wait_for  # noqa: E402
 
 BIN = sys.argv[1]
 HOME = tempfile.mkdtemp(prefix="quizzolo-wayland-")
@@ -85,17 +85,9 @@ def main():
     if labels().get("risposte esatte") != "1":
         fail("the score reads %r" % labels().get("risposte esatte"))
     keys("alt+x")
-    try:
-        status = proc.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        fail("the program did not end after Exit")
-    if status != 0:
-        fail("exit status %d" % status)
+    if finished(proc) != 0:
+        fail("the program did not end with status 0")
     print("Wayland: name, greeting, a right answer and Exit with status 0")
 
 
-try:
-    main()
-finally:
-    shutil.rmtree(HOME, ignore_errors=True)
+driver.run(main, HOME)

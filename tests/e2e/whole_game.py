@@ -9,7 +9,6 @@ a second start that shows them.
 Run inside a D-Bus session and an X display (see whole_game.sh)."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,6 +17,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
+import driver  # noqa: E402
 from driver import answer_greeting, fail, finished, labels, wait_for, window, xdo  # noqa: E402
 
 BIN = sys.argv[1]
@@ -116,13 +116,9 @@ def main():
     if counts != ("0", "0", "0", ""):
         fail("the new game starts with %r" % (counts,))
     xdo("key", "alt+x")
-    status = finished(again)
-    if status != 0:
-        fail("exit status %d after Exit" % status)
+    if finished(again) != 0:
+        fail("the program did not end with status 0 after Exit")
     print("whole game: 3 right answers stored and shown at the next start; a new game from the menu")
 
 
-try:
-    main()
-finally:
-    shutil.rmtree(HOME, ignore_errors=True)
+driver.run(main, HOME)

@@ -77,32 +77,31 @@ struct Report
 
 extern "C" {
 
-int open(const char *path, int flags, ...)
+// Creating a file is a step; the real open(64) does the rest.
+static int openCounted(const char *name, const char *path, int flags, va_list args)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     if ((flags & O_CREAT) && inFolder(path))
         step();
-    return next<int (*)(const char *, int, ...)>("open")(path, flags, mode);
+    return next<int (*)(const char *, int, ...)>(name)(path, flags, mode);
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openCounted("open", path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 int open64(const char *path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    if ((flags & O_CREAT) && inFolder(path))
-        step();
-    return next<int (*)(const char *, int, ...)>("open64")(path, flags, mode);
+    va_list args;
+    va_start(args, flags);
+    const int fd = openCounted("open64", path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 ssize_t write(int fd, const void *buffer, size_t count)
