@@ -240,7 +240,7 @@ void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("design"); // the layout table's twips / 15
+    QTest::addColumn<QRect>("design"); // the design size, in pixels
     // The factors' design caption is empty: their height is the one to keep.
     QTest::newRow("lblNum1 '3' -> 79 high at 56,0")
             << u"lblNum1"_qs << u"3"_qs << QRect(56, 0, -1, 79);

@@ -74,7 +74,7 @@ void QtToolkit::errorReport(const QString &message)
 
 void QtToolkit::endProgram(int status)
 {
-    // Like the classic End: no further event, no unload handler, no cleanup
+    // Ends at once: no further event, no unload handler, no cleanup
     // that could run game code. Files are always closed between steps.
     std::fflush(nullptr);
     std::_Exit(status);

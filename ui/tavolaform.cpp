@@ -20,7 +20,7 @@ namespace {
 // The client area below the menu bar, when the window is not maximised.
 const QRect designClientArea(136, 88, 792, 554);
 
-// The classic faces of the design, where the system lacks them, fall back on
+// The design's faces, where the system lacks them, fall back on
 // metric-compatible ones.
 void substituteOldFonts()
 {
