@@ -29,8 +29,10 @@ expect_packager() { # wanted, env assignments...
 expect_packager "Ada Rossi <ada@example.org>" DEBFULLNAME="Ada Rossi" DEBEMAIL=ada@example.org
 expect_packager "Ada Rossi <ada@example.org>" -u DEBFULLNAME DEBEMAIL="Ada Rossi <ada@example.org>"
 expect_packager "Unknown packager <unknown@packager.invalid>" -u DEBFULLNAME -u DEBEMAIL
-packager -u DEBFULLNAME -u DEBEMAIL | grep -q "DEBFULLNAME and DEBEMAIL are not both set" ||
-    { echo "no warning without a packager"; exit 1; }
+# Captured first: grep -q would stop reading early, which pipefail counts.
+unsigned=$(packager -u DEBFULLNAME -u DEBEMAIL)
+grep -q "DEBFULLNAME and DEBEMAIL are not both set" <<<"$unsigned" ||
+    { echo "no warning without a packager: $unsigned"; exit 1; }
 
 cd "$build"
 rm -f quizzolo_*.deb
@@ -55,7 +57,7 @@ check usr/share/doc/quizzolo/changelog.gz
 desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml"
 grep -q "^License: CC-BY-SA-4.0$" "$root/usr/share/doc/quizzolo/copyright"
-zcat "$root/usr/share/doc/quizzolo/changelog.gz" | grep -q -- "-- Pacchetto di Prova <prova@example.org>  " ||
+grep -q -- "-- Pacchetto di Prova <prova@example.org>  " <<<"$(zcat "$root/usr/share/doc/quizzolo/changelog.gz")" ||
     { echo "the changelog is not signed by the packager"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Pacchetto di Prova <prova@example.org>" ]
 grep -qw qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "does not recommend qt6-wayland"; exit 1; }
@@ -73,7 +75,7 @@ if [ "${CI:-}" != true ]; then
     echo "package contents checked (the real install runs in CI only)"
     exit 0
 fi
-if dpkg-query -W -f='${Status}' quizzolo 2>/dev/null | grep -q "install ok installed"; then
+if grep -q "install ok installed" <<<"$(dpkg-query -W -f='${Status}' quizzolo 2>/dev/null || true)"; then
     echo "quizzolo is already installed here: not touching it"
     exit 0
 fi
@@ -83,9 +85,9 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quizzolo >/dev/null; rm -rf "$scratch"' EXIT
 exec_line=$(grep '^Exec=' /usr/share/applications/it.quizzolo.Quizzolo.desktop | cut -d= -f2)
 [ "$(command -v "$exec_line")" = /usr/bin/quizzolo ] || { echo "menu entry does not start /usr/bin/quizzolo"; exit 1; }
-quizzolo --help | grep -q "^Uso: quizzolo" || { echo "the installed quizzolo --help fails"; exit 1; }
+grep -q "^Uso: quizzolo" <<<"$(quizzolo --help)" || { echo "the installed quizzolo --help fails"; exit 1; }
 if command -v man >/dev/null; then
-    man 6 quizzolo 2>/dev/null | grep -q "tavola pitagorica" || { echo "man 6 quizzolo fails"; exit 1; }
+    grep -q "tavola pitagorica" <<<"$(man 6 quizzolo 2>/dev/null)" || { echo "man 6 quizzolo fails"; exit 1; }
 fi
 export HOME=$scratch/home
 mkdir -p "$HOME"
