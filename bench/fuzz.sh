@@ -13,5 +13,5 @@ cmake --build build-fuzz --parallel "$(nproc)" >/dev/null
 for target in fuzz_textnumber fuzz_answer fuzz_records; do
     echo "== $target, ${seconds} s"
     tests/fuzz/run-fuzzer.sh "build-fuzz/tests/fuzz/$target" "tests/fuzz/corpus/$target" "${seconds}s" 2>&1 |
-        grep -E '^(#[0-9]+ +DONE|Done|stat::)|ERROR|SUMMARY|crash-|runtime error' || true
+        grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::)|ERROR|SUMMARY|crash-|runtime error' || true
 done
