@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -58,30 +57,26 @@ void writeDurably(const QString &path, const QByteArray &bytes)
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(errno));
+    // A half-written file goes: nothing is left behind.
+    const auto abandon = [&](int error, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(native.constData());
+        fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
+    };
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(native.constData());
-            fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
-        }
+        if (n <= 0)
+            abandon(n < 0 ? errno : EIO, true);
         done += n;
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(native.constData());
-        fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(native.constData());
-        fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(error));
-    }
+    if (::fsync(fd) != 0)
+        abandon(errno, true);
+    if (::close(fd) != 0)
+        abandon(errno, false);
 }
 
 void moveInPlace(const QString &from, const QString &to)
@@ -95,13 +90,13 @@ void syncFolder(const QString &folder)
 {
     const int fd
             = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fail(QStringLiteral("Impossibile aggiornare"), folder, qt_error_string(errno));
-    const int synced = ::fsync(fd);
+    const int synced = fd < 0 ? -1 : ::fsync(fd);
     const int error = errno;
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     if (synced != 0 && error != EINVAL) // some file systems cannot sync a folder
-        fail(QStringLiteral("Impossibile aggiornare"), folder, qt_error_string(error));
+        throw QuizError(QStringLiteral("Impossibile aggiornare la cartella «%1»: %2")
+                                .arg(QDir::toNativeSeparators(folder), qt_error_string(error)));
 }
 
 void removeIfThere(const QString &path)
@@ -158,19 +153,6 @@ std::optional<std::pair<QByteArray, QByteArray>> parseJournal(const QByteArray &
     return std::make_pair(*record, *holder);
 }
 
-// At most `limit` bytes from the start of the file.
-QByteArray readBytes(const QString &path, qint64 limit)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Impossibile leggere"), path, file.errorString());
-    const qint64 expected = qMin(file.size(), limit);
-    const QByteArray bytes = file.read(expected);
-    if (bytes.size() != expected)
-        fail(QStringLiteral("Impossibile leggere"), path, file.errorString());
-    return bytes;
-}
-
 // What stands at the path, in words, when it is neither missing nor a
 // regular file nor a folder (a folder fails at opening with its own reason).
 QString oddKind(const QString &path)
@@ -187,11 +169,9 @@ QString oddKind(const QString &path)
     return QString();
 }
 
-} // namespace
-
 // The XDG rules make a relative XDG_DATA_HOME invalid, to be ignored as if
 // unset; Qt would take it relative to the working folder.
-static QString appDataLocation()
+QString appDataLocation()
 {
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
     if (xdg.isEmpty() || QFileInfo(QFile::decodeName(xdg)).isAbsolute())
@@ -201,6 +181,8 @@ static QString appDataLocation()
     qputenv("XDG_DATA_HOME", xdg);
     return dir;
 }
+
+} // namespace
 
 QString dataDirectory()
 {
@@ -231,7 +213,14 @@ void ensureExists(const QString &path)
 
 QString readWhole(const QString &path)
 {
-    return QString::fromLocal8Bit(readBytes(path, maxReadBytes));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Impossibile leggere"), path, file.errorString());
+    const qint64 expected = qMin(file.size(), maxReadBytes);
+    const QByteArray bytes = file.read(expected);
+    if (bytes.size() != expected)
+        fail(QStringLiteral("Impossibile leggere"), path, file.errorString());
+    return QString::fromLocal8Bit(bytes);
 }
 
 namespace {

@@ -43,17 +43,15 @@ QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
     box.setTextFormat(Qt::PlainText);
     box.setIcon(icon);
     box.setStandardButtons(buttons);
-    const QList<QAbstractButton *> shown = box.buttons();
-    if (shown.isEmpty())
-        return QMessageBox::NoButton;
-    // Buttons in the order given: Ok, or Yes then No.
-    QAbstractButton *last
-            = box.button(QMessageBox::No) ? box.button(QMessageBox::No) : shown.last();
-    box.setEscapeButton(last);
+    // Escape and closing answer No where there is one, else Ok.
+    QAbstractButton *escape = box.button(QMessageBox::No) ? box.button(QMessageBox::No)
+                                                          : box.button(QMessageBox::Ok);
+    box.setEscapeButton(escape);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     box.exec();
-    return box.standardButton(box.clickedButton() ? box.clickedButton() : last);
+    QAbstractButton *pressed = box.clickedButton() ? box.clickedButton() : escape;
+    return pressed ? box.standardButton(pressed) : QMessageBox::NoButton;
 }
 
 QString QtToolkit::inputBox(const QString &prompt)

@@ -197,13 +197,8 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         // Composed and input-method text is typing too; what is still being
         // composed never shows.
         const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
-        for (QChar c : committed) {
-            const qint16 KeyAscii = keyPressOf(QString(c));
-            if (KeyAscii == 8)
-                txtAnswer->backspace();
-            else if (KeyAscii != 0 && KeyAscii != 13)
-                txtAnswer->insert(QString(QChar(char16_t(quint8(KeyAscii)))));
-        }
+        for (QChar c : committed)
+            typeIntoBox(keyPressOf(QString(c)));
         return true;
     } else if (watched == centralwidget && event->type() == QEvent::LayoutRequest) {
         fitAutoSizeLabels();
@@ -235,16 +230,20 @@ bool TavolaForm::filterAnswerKey(QKeyEvent *event)
     }
     const qint16 typed = keyAsciiOf(event->text());
     const qint16 KeyAscii = keyPressOf(event->text());
-    if (KeyAscii == 0 || KeyAscii == 13)
-        return true; // dropped; or Enter, which the box has no use for
-    if (KeyAscii != typed) {
-        if (KeyAscii == 8)
-            txtAnswer->backspace();
-        else
-            txtAnswer->insert(QString(QChar(char16_t(quint8(KeyAscii)))));
-        return true;
-    }
-    return false;
+    if (KeyAscii == typed && KeyAscii != 0 && KeyAscii != 13)
+        return false; // unchanged: the box takes the key itself
+    typeIntoBox(KeyAscii);
+    return true;
+}
+
+// What KeyPress left of a typed character goes into the box: 8 erases, 0
+// (dropped) and 13 (Enter, which the box has no use for) do nothing.
+void TavolaForm::typeIntoBox(qint16 KeyAscii)
+{
+    if (KeyAscii == 8)
+        txtAnswer->backspace();
+    else if (KeyAscii != 0 && KeyAscii != 13)
+        txtAnswer->insert(QString(QChar(char16_t(quint8(KeyAscii)))));
 }
 
 // After the handler that moved the focus or posed the question has run to

@@ -54,6 +54,7 @@ protected:
 private:
     bool filterAnswerKey(QKeyEvent *event);
     qint16 keyPressOf(const QString &text);
+    void typeIntoBox(qint16 KeyAscii);
     void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);

@@ -14,8 +14,9 @@ class Toolkit
 public:
     virtual ~Toolkit() = default;
 
-    // Modal; returns the pressed button (Escape and closing press the last
-    // button). No default button: the first; no title: the application's.
+    // Modal; returns the pressed button (Escape and closing answer No, or Ok
+    // where there is no No). No default button: Qt's choice; no title: the
+    // application's.
     virtual QMessageBox::StandardButton
     msgBox(const QString &prompt, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
            QMessageBox::Icon icon = QMessageBox::NoIcon,
