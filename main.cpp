@@ -79,6 +79,9 @@ int main(int argc, char *argv[])
     QtToolkit toolkit;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QtToolkit::applicationTitle());
+    // The menu entry's id: the Wayland app id and the X11 desktop-file hints,
+    // so a desktop pairs the window with its icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("it.quizzolo.Quizzolo"));
     QApplication::setQuitOnLastWindowClosed(false);
     QtToolkit::installItalianTranslations();
 

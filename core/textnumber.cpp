@@ -115,9 +115,13 @@ QString mediumTime(double days, const QLocale &locale)
     const double dayFraction = days - std::floor(days);
     const QTime time = QTime(0, 0).addSecs(int(std::lround(dayFraction * 86400.0)) % 86400);
     // A locale without AM/PM designators keeps the English ones: the 12-hour
-    // clock needs them.
+    // clock needs them. The designator is written as the locale writes it
+    // ("a. m."), which Qt's "AP" would upper-case.
     const QLocale designators = locale.amText().isEmpty() ? QLocale::c() : locale;
-    return designators.toString(time, QStringLiteral("hh:mm AP"));
+    const QString designator = time.hour() < 12 ? designators.amText() : designators.pmText();
+    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return designators.toString(QTime(hour12, time.minute()), QStringLiteral("hh:mm")) + u' '
+            + designator;
 }
 
 double leadingNumberValue(const QString &text)

@@ -17,6 +17,8 @@ private slots:
     void numberPattern();
     void mediumTime_data();
     void mediumTime();
+    void mediumTimeDesignator_data();
+    void mediumTimeDesignator();
     void leadingNumberValue_data();
     void leadingNumberValue();
     void strictNumberValue_data();
@@ -97,6 +99,32 @@ void TestTextNumber::mediumTime()
     QFETCH(QString, expected);
     QCOMPARE(textnumber::mediumTime(days, QLocale(QLocale::English, QLocale::UnitedStates)),
              expected);
+}
+
+void TestTextNumber::mediumTimeDesignator_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("expected");
+    // Regression: the designator keeps the locale's own case.
+    QTest::newRow("it, 899 s -> 12:14 AM") << "it_IT" << 899 << "12:14 AM";
+    QTest::newRow("en, 899 s -> 12:14 AM") << "en_US" << 899 << "12:14 AM";
+    QTest::newRow("C, 899 s -> 12:14 AM") << "C" << 899 << "12:14 AM";
+    QTest::newRow("it, 13:05 -> 01:05 PM") << "it_IT" << 13 * 3600 + 5 * 60 << "01:05 PM";
+    QTest::newRow("es, 899 s -> 12:14 a. m.") << "es_ES" << 899 << u"12:14 a.\u00a0m."_qs;
+    QTest::newRow("es, 13:05 -> 01:05 p. m.")
+            << "es_ES" << 13 * 3600 + 5 * 60 << u"01:05 p.\u00a0m."_qs;
+    QTest::newRow("pt_PT, 899 s -> 12:14 da manhã") << "pt_PT" << 899 << u"12:14 da manhã"_qs;
+    QTest::newRow("nl, 899 s -> 12:14 a.m.") << "nl_NL" << 899 << "12:14 a.m.";
+    QTest::newRow("nl, 12:00 -> 12:00 p.m.") << "nl_NL" << 12 * 3600 << "12:00 p.m.";
+}
+
+void TestTextNumber::mediumTimeDesignator()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, seconds);
+    QFETCH(QString, expected);
+    QCOMPARE(textnumber::mediumTime(seconds / 86400.0, QLocale(locale)), expected);
 }
 
 void TestTextNumber::leadingNumberValue_data()

@@ -11,7 +11,13 @@ use_fresh_home
 "$bin" &
 pid=$!
 answer_greeting Mario
-wait_window 'tavola pitagorica' >/dev/null
+game=$(wait_window 'tavola pitagorica')
+# The window's class is the one the menu entry names for X11 desktops.
+entry=$(dirname "$0")/../../assets/it.quizzolo.Quizzolo.desktop
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+properties=$(xprop -id "$game" WM_CLASS)
+[ "$properties" = "WM_CLASS(STRING) = \"$wm_class\", \"Quizzolo\"" ] ||
+    { echo "window class: $properties, menu entry: $wm_class"; exit 1; }
 xdotool type --delay 30 '7'
 xdotool key Return
 sleep 0.3

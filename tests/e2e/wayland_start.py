@@ -5,7 +5,9 @@
 with status 0. The game gets no X display, so nothing of it can use X11.
 
 Run by wayland_start.sh, inside a D-Bus session, Xvfb and a nested Weston."""
+import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -19,6 +21,8 @@ from driver import fail, finished, wait_for  # noqa: E402
 
 BIN = sys.argv[1]
 HOME = tempfile.mkdtemp(prefix="quizzolo-wayland-")
+ENTRY, = glob.glob(os.path.join(os.path.dirname(__file__), "../../assets/*.desktop"))
+DESKTOP_ID = os.path.basename(ENTRY)[:-len(".desktop")]
 ENV = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
 ENV.update(HOME=HOME, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
            QT_ACCESSIBILITY="1")
@@ -68,7 +72,9 @@ def showing_text(fragment):
 
 
 def main():
-    proc = subprocess.Popen([BIN], env=ENV)
+    # The protocol log shows the app id the game announces.
+    protocol = open(os.path.join(HOME, "wayland.log"), "w+")
+    proc = subprocess.Popen([BIN], env=dict(ENV, WAYLAND_DEBUG="client"), stderr=protocol)
     wait_for("the name box", lambda: find(game(), lambda n: n.getRoleName() in ("text", "entry")))
     keys("L", "i", "a", "Return")
     wait_for("the greeting", lambda: showing_text("Lia vediamo se sei un vero campione"))
@@ -87,6 +93,10 @@ def main():
     keys("alt+x")
     if finished(proc) != 0:
         fail("the program did not end with status 0")
+    protocol.seek(0)
+    app_ids = set(re.findall(r'set_app_id\("([^"]*)"\)', protocol.read()))
+    if app_ids != {DESKTOP_ID}:
+        fail("app ids %r, the menu entry is %r" % (app_ids, DESKTOP_ID))
     print("Wayland: name, greeting, a right answer and Exit with status 0")
 
 

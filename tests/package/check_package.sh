@@ -62,8 +62,24 @@ grep -q -- "-- Pacchetto di Prova <prova@example.org>  " <<<"$(zcat "$root/usr/s
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Pacchetto di Prova <prova@example.org>" ]
 grep -qw qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "does not recommend qt6-wayland"; exit 1; }
 
-# No error and no warning; informational tags are fine.
-lintian --fail-on error,warning "$deb" 2>/dev/null || { echo "lintian rejects the package"; exit 1; }
+# Clean down to informational tags; the overrides say why each is false.
+lintian --fail-on error,warning,info --display-info "$deb" 2>/dev/null ||
+    { echo "lintian rejects the package"; exit 1; }
+check usr/share/lintian/overrides/quizzolo
+
+# Hardened as Debian builds: every line of hardening-check but control-flow
+# protection, which the linker can only mark when every input carries it, and
+# Debian 12's C start files do not. So that one is checked on our own objects.
+report=$(hardening-check --nocfprotection "$root/usr/bin/quizzolo") ||
+    { echo "$report"; echo "the packaged binary is not hardened"; exit 1; }
+refused=$(grep -v '(ignored)' <<<"$report" | grep ': no' || true)
+[ -z "$refused" ] || { echo "$report"; exit 1; }
+objects=$(find "$build/CMakeFiles" -name '*.o' -path '*/quizzolo*')
+[ -n "$objects" ] || { echo "no object files in $build"; exit 1; }
+for o in $objects; do
+    grep -q "x86 feature: IBT, SHSTK" <<<"$(readelf -n "$o")" ||
+        { echo "built without control-flow protection: $o"; exit 1; }
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
