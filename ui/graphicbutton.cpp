@@ -40,12 +40,15 @@ void GraphicButton::paintEvent(QPaintEvent *)
     p.fillRect(r, property("backColor").value<QColor>());
     qDrawShadePanel(&p, r, palette(), down, 2);
 
+    // Laid out in logical pixels: a sharper picture has more device pixels,
+    // not a bigger place.
     const QPixmap picture = shownPicture();
-    const QPoint at((r.width() - picture.width()) / 2 + shift, 6 + shift);
+    const QSize logical = picture.deviceIndependentSize().toSize();
+    const QPoint at((r.width() - logical.width()) / 2 + shift, 6 + shift);
     p.drawPixmap(at, picture);
 
-    const QRect textRect(4 + shift, at.y() + picture.height() + 2, r.width() - 8,
-                         r.height() - at.y() - picture.height() - 4);
+    const QRect textRect(4 + shift, at.y() + logical.height() + 2, r.width() - 8,
+                         r.height() - at.y() - logical.height() - 4);
     p.setFont(font());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                              QPalette::ButtonText));

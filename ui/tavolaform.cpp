@@ -12,7 +12,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -68,7 +71,12 @@ void TavolaForm::buildControls()
     m_built = true;
     substituteOldFonts();
     setupUi(this);
+    scrollWhenSmall();
 
+    // The window opens where the boxes before it were: Qt puts a box with no
+    // parent on the screen under the pointer.
+    if (QScreen *here = QGuiApplication::screenAt(QCursor::pos()))
+        setScreen(here);
     setGeometry(restoredGeometry());
     applyDesignExtras();
 
@@ -97,6 +105,33 @@ void TavolaForm::buildControls()
     for (QWidget *w : {static_cast<QWidget *>(txtAnswer), static_cast<QWidget *>(cmdNext),
                        static_cast<QWidget *>(cmdExit), static_cast<QWidget *>(Command1)})
         w->installEventFilter(this);
+}
+
+// On a screen smaller than the design the client area scrolls, and every
+// control keeps its designed size and place: the large digits stay large,
+// and the focused control is brought into view. On a large enough screen the
+// client area fills the window as it always did.
+void TavolaForm::scrollWhenSmall()
+{
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("clientScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    takeCentralWidget();
+    // Every control at its design place, with the design's margin round them.
+    centralwidget->setMinimumSize(centralwidget->childrenRect().bottomRight().x() + 8 + 1,
+                                  centralwidget->childrenRect().bottomRight().y() + 8 + 1);
+    scroller->setWidget(centralwidget);
+    setCentralWidget(scroller);
+    connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget *, QWidget *now) {
+        // The whole control, not only a box's caret.
+        if (now && scroller->widget()->isAncestorOf(now)) {
+            const QPoint centre = now->mapTo(scroller->widget(), now->rect().center());
+            scroller->ensureVisible(centre.x(), centre.y(), now->width() / 2 + 8,
+                                    now->height() / 2 + 8);
+        }
+    });
 }
 
 void TavolaForm::applyDesignExtras()
@@ -301,6 +336,7 @@ void TavolaForm::showEvent(QShowEvent *event)
 {
     fitAutoSizeLabels();
     QMainWindow::showEvent(event);
+    keepInPlace();
 }
 
 void TavolaForm::resizeEvent(QResizeEvent *event)
@@ -317,11 +353,28 @@ void TavolaForm::changeEvent(QEvent *event)
 }
 
 // The window's own geometry (menu bar included, frame excluded) that puts
-// the client area where the design has it.
+// the client area where the design has it on its screen, kept, frame and
+// all, within the screen's available area.
 QRect TavolaForm::restoredGeometry() const
 {
     const int menuHeight = menubar->sizeHint().height();
-    return designClientArea.adjusted(0, -menuHeight, 0, 0);
+    const QScreen *on = screen();
+    QRect place = designClientArea.adjusted(0, -menuHeight, 0, 0);
+    if (!on)
+        return place;
+    place.translate(on->geometry().topLeft());
+    // The frame is known once the window has one.
+    const QRect frame = frameGeometry();
+    const QMargins border = isVisible() ? QMargins(geometry().left() - frame.left(),
+                                                   geometry().top() - frame.top(),
+                                                   frame.right() - geometry().right(),
+                                                   frame.bottom() - geometry().bottom())
+                                        : QMargins();
+    const QRect room = on->availableGeometry().marginsRemoved(border);
+    place.setSize(place.size().boundedTo(room.size()));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
+    return place;
 }
 
 // The window cannot be moved: a restored window goes back to its place.
@@ -330,15 +383,25 @@ QRect TavolaForm::restoredGeometry() const
 void TavolaForm::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    if (!m_built || geometry().topLeft() == restoredGeometry().topLeft()
-        || windowState() != Qt::WindowNoState) {
+    keepInPlace();
+}
+
+// Also when the window first gets its frame, which may not fit the screen.
+void TavolaForm::keepInPlace()
+{
+    const QRect place = restoredGeometry();
+    const bool inPlace = geometry().topLeft() == place.topLeft()
+            && size().boundedTo(place.size()) == size();
+    if (!m_built || inPlace || windowState() != Qt::WindowNoState) {
         m_moveReverts = 0;
         return;
     }
     if (isVisible() && m_moveReverts++ < 3) {
         QTimer::singleShot(0, this, [this] {
-            if (windowState() == Qt::WindowNoState)
-                setGeometry(QRect(restoredGeometry().topLeft(), size()));
+            if (windowState() == Qt::WindowNoState) {
+                const QRect place = restoredGeometry();
+                setGeometry(QRect(place.topLeft(), size().boundedTo(place.size())));
+            }
         });
     }
 }

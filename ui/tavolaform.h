@@ -34,7 +34,8 @@ public:
     // The colour of the client area around the picture.
     void setBackColor(const QColor &colour);
     QColor backColor() const;
-    // Where the window goes when it is not maximised.
+    // Where the window goes when it is not maximised: the design's place on
+    // its screen, within the screen's available area.
     QRect restoredGeometry() const;
 
 signals:
@@ -59,6 +60,8 @@ private:
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);
     void applyDesignExtras();
+    void scrollWhenSmall();
+    void keepInPlace();
 
     QList<QLabel *> m_autoSizeLabels;
     int m_moveReverts = 0;

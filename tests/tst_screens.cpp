@@ -1,0 +1,298 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/graphicbutton.h"
+#include "ui/tavolaform.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+#include <memory>
+
+// The window on the screens players have: run once per screen (the offscreen
+// platform's screen configurations in support/screens/), at scales 1 to 2.
+class TestScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void buttonsPaintPictureAndCaption_data();
+    void buttonsPaintPictureAndCaption();
+    void popupsKeepTheDesktopLook_data();
+    void popupsKeepTheDesktopLook();
+    void everyControlCanBeSeen_data();
+    void everyControlCanBeSeen();
+    void focusedControlIsBroughtIntoView();
+    void restoredPlaceIsOnTheScreen();
+    void opensOnTheScreenOfTheBoxes();
+
+private:
+    TavolaForm *form = nullptr;
+};
+
+namespace {
+
+// The screen is at least the design's 1280 x 1024 (in logical pixels).
+bool designSized(const QScreen *screen)
+{
+    return screen->availableGeometry().width() >= 1280
+            && screen->availableGeometry().height() >= 1024;
+}
+
+// The smallest rectangle holding the pixels in `within` that are not `back`.
+QRect inkBox(const QImage &image, const QRect &within, QRgb back)
+{
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (image.pixel(x, y) != back)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QRect scaled(const QRect &r, qreal ratio)
+{
+    return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
+                 qRound(r.height() * ratio));
+}
+
+} // namespace
+
+void TestScreens::init()
+{
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
+    form = new TavolaForm;
+    form->buildControls();
+}
+
+void TestScreens::cleanup()
+{
+    QToolTip::hideText();
+    delete form;
+}
+
+void TestScreens::buttonsPaintPictureAndCaption_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("cmdNext enabled -> picture and 'Nuovo calcolo'") << u"cmdNext"_qs << true;
+    QTest::newRow("cmdNext disabled -> picture and 'Nuovo calcolo'") << u"cmdNext"_qs << false;
+    QTest::newRow("cmdExit -> picture and 'Exit'") << u"cmdExit"_qs << true;
+}
+
+// The same button at every scale, only sharper: the picture centred at the
+// top, the caption under it.
+void TestScreens::buttonsPaintPictureAndCaption()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, enabled);
+    auto *b = form->findChild<GraphicButton *>(button);
+    QVERIFY(b);
+    b->setEnabled(enabled);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->txtAnswer->setFocus();
+
+    const QImage shot = b->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QCOMPARE(ratio, form->devicePixelRatio());
+    const QRgb back = b->property("backColor").value<QColor>().rgb();
+    const int w = b->width(), h = b->height();
+
+    // Where the picture's own ink lies in the picture, in logical pixels.
+    const QPixmap picture = b->shownPicture();
+    const QImage pictureImage = picture.toImage();
+    QRect pictureInk;
+    for (int y = 0; y < pictureImage.height(); ++y)
+        for (int x = 0; x < pictureImage.width(); ++x)
+            if (qAlpha(pictureImage.pixel(x, y)) > 0)
+                pictureInk |= QRect(x, y, 1, 1);
+    const QSize logical = picture.deviceIndependentSize().toSize();
+    QCOMPARE(logical, QSize(32, 32));
+    const QRect expected = scaled(
+            QRect(pictureInk.x() / picture.devicePixelRatio(),
+                  pictureInk.y() / picture.devicePixelRatio(),
+                  pictureInk.width() / picture.devicePixelRatio(),
+                  pictureInk.height() / picture.devicePixelRatio())
+                    .translated((w - logical.width()) / 2, 6),
+            ratio);
+    const QRect pictureBand = scaled(QRect(3, 3, w - 6, 6 + logical.height() - 3), ratio);
+    const QRect found = inkBox(shot, pictureBand, back);
+    QVERIFY2(qAbs(found.left() - expected.left()) <= 2 && qAbs(found.right() - expected.right()) <= 2
+                     && qAbs(found.top() - expected.top()) <= 2,
+             qPrintable(u"picture at %1,%2 %3x%4, expected at %5,%6 %7x%8"_qs.arg(found.x())
+                                .arg(found.y())
+                                .arg(found.width())
+                                .arg(found.height())
+                                .arg(expected.x())
+                                .arg(expected.y())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+
+    // The caption: ink under the picture, centred like it.
+    const QRect textBand = scaled(QRect(4, 6 + logical.height() + 2, w - 8, h - 6 - logical.height() - 5),
+                                  ratio);
+    const QRect caption = inkBox(shot, textBand, back);
+    QVERIFY2(caption.width() >= 10 * ratio && caption.height() >= 5 * ratio,
+             qPrintable(u"caption ink %1x%2"_qs.arg(caption.width()).arg(caption.height())));
+    QVERIFY2(qAbs(caption.center().x() - shot.width() / 2) <= 4 * ratio,
+             qPrintable(u"caption centred at %1 of %2"_qs.arg(caption.center().x()).arg(shot.width())));
+}
+
+void TestScreens::popupsKeepTheDesktopLook_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("txtAnswer tooltip -> desktop font") << u"txtAnswer"_qs << false;
+    QTest::newRow("lblScore tooltip -> desktop font") << u"lblScore"_qs << false;
+    QTest::newRow("txtAnswer context menu -> desktop font") << u"txtAnswer"_qs << true;
+}
+
+// The controls' large fonts and colours stay on the controls: their tooltips
+// and menus look like every other program's.
+void TestScreens::popupsKeepTheDesktopLook()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, menu);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto *w = form->findChild<QWidget *>(control);
+    QVERIFY(w);
+
+    QWidget *popup = nullptr;
+    std::unique_ptr<QMenu> contextMenu;
+    QFont desktop;
+    if (menu) {
+        auto *box = qobject_cast<QLineEdit *>(w);
+        contextMenu.reset(box->createStandardContextMenu());
+        contextMenu->ensurePolished();
+        popup = contextMenu.get();
+        desktop = QApplication::font("QMenu");
+    } else {
+        QVERIFY(!w->toolTip().isEmpty());
+        QToolTip::showText(w->mapToGlobal(QPoint(2, 2)), w->toolTip(), w);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                popup = top;
+        QVERIFY(popup);
+        desktop = QToolTip::font();
+    }
+    QCOMPARE(popup->font().pointSizeF(), desktop.pointSizeF());
+    QCOMPARE(popup->font().bold(), desktop.bold());
+    QVERIFY2(popup->sizeHint().height() < (menu ? 400 : 40),
+             qPrintable(QString::number(popup->sizeHint().height())));
+    const QColor cyan(0, 255, 255);
+    QVERIFY(popup->palette().color(popup->backgroundRole()) != cyan);
+}
+
+void TestScreens::everyControlCanBeSeen_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("maximised -> every control in view") << true;
+    QTest::newRow("restored -> every control in view") << false;
+}
+
+// Every control, the record line included, is on the screen, or comes into
+// the window's view by scrolling; on a screen of the design's size, nothing
+// scrolls.
+void TestScreens::everyControlCanBeSeen()
+{
+    QFETCH(bool, maximised);
+    if (maximised)
+        form->showMaximized();
+    else
+        form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QRect available = form->screen()->availableGeometry();
+    QTRY_VERIFY2(available.contains(form->frameGeometry()),
+             qPrintable(u"window %1,%2 %3x%4"_qs.arg(form->x())
+                                .arg(form->y())
+                                .arg(form->width())
+                                .arg(form->height())));
+
+    // However the window lets the player scroll, if it does.
+    QScrollArea *area = form->findChild<QScrollArea *>();
+    if (designSized(form->screen())) {
+        QVERIFY(!area || !area->verticalScrollBar()->isVisible());
+        QVERIFY(!area || !area->horizontalScrollBar()->isVisible());
+    }
+    for (QWidget *control :
+         form->centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible() || control->objectName() == u"Command1")
+            continue; // Command1 lies under cmdNext
+        if (area) {
+            const QPoint centre = control->geometry().center();
+            area->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1,
+                                control->height() / 2 + 1);
+        }
+        const QRect shownPart = form->centralwidget->visibleRegion().boundingRect();
+        const QRect shown = QRect(form->centralwidget->mapToGlobal(shownPart.topLeft()),
+                                  shownPart.size())
+                                    .intersected(available);
+        const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+        QVERIFY2(shown.contains(at),
+                 qPrintable(u"%1 at %2,%3 %4x%5"_qs.arg(control->objectName())
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(at.width())
+                                    .arg(at.height())));
+    }
+}
+
+void TestScreens::focusedControlIsBroughtIntoView()
+{
+    form->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QApplication::setActiveWindow(form);
+    if (auto *area = form->findChild<QScrollArea *>()) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    }
+    form->txtAnswer->setFocus();
+    QTRY_VERIFY(form->txtAnswer->hasFocus());
+    const QRect shownPart = form->centralwidget->visibleRegion().boundingRect();
+    const QRect shown(form->centralwidget->mapToGlobal(shownPart.topLeft()), shownPart.size());
+    const QRect box(form->txtAnswer->mapToGlobal(QPoint(0, 0)), form->txtAnswer->size());
+    QVERIFY(shown.contains(box));
+}
+
+// Restored, the window keeps the design's place on its screen where the
+// screen has room for it, and stays within the screen where it has not.
+void TestScreens::restoredPlaceIsOnTheScreen()
+{
+    const QScreen *screen = form->screen();
+    const QRect place = form->restoredGeometry();
+    QVERIFY(screen->availableGeometry().contains(place));
+    if (designSized(screen)) {
+        const QPoint clientArea = place.topLeft() - screen->geometry().topLeft()
+                + QPoint(0, form->menuBar()->sizeHint().height());
+        QCOMPARE(clientArea, QPoint(136, 88));
+        QCOMPARE(place.width(), 792);
+    }
+}
+
+// A box with no parent shows on the screen under the pointer; the window
+// comes to the same screen.
+void TestScreens::opensOnTheScreenOfTheBoxes()
+{
+    for (QScreen *where : QGuiApplication::screens()) {
+        delete form;
+        QCursor::setPos(where->geometry().center());
+        form = new TavolaForm;
+        form->buildControls();
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->screen(), where);
+        QTRY_VERIFY(where->availableGeometry().contains(form->frameGeometry()));
+        form->showNormal();
+        QTRY_VERIFY(where->availableGeometry().contains(form->frameGeometry()));
+    }
+}
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
