@@ -209,12 +209,13 @@ void TestScreens::everyControlCanBeSeen()
         form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     const QRect available = form->screen()->availableGeometry();
-    QTRY_VERIFY2(available.contains(form->frameGeometry()),
-             qPrintable(u"window %1,%2 %3x%4"_qs.arg(form->x())
-                                .arg(form->y())
-                                .arg(form->width())
-                                .arg(form->height())));
-
+    const auto where = [&] {
+        QString text;
+        QDebug(&text) << "available" << available << "frame" << form->frameGeometry() << "window"
+                      << form->geometry() << "place" << form->restoredGeometry();
+        return text;
+    };
+    QTRY_VERIFY2(available.contains(form->frameGeometry()), qPrintable(where()));
     // However the window lets the player scroll, if it does.
     QScrollArea *area = form->findChild<QScrollArea *>();
     if (designSized(form->screen())) {

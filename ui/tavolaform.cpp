@@ -363,13 +363,13 @@ QRect TavolaForm::restoredGeometry() const
     if (!on)
         return place;
     place.translate(on->geometry().topLeft());
-    // The frame is known once the window has one.
+    // The frame is known once the window manager has framed the window;
+    // until then, room for a usual title bar and border.
     const QRect frame = frameGeometry();
-    const QMargins border = isVisible() ? QMargins(geometry().left() - frame.left(),
-                                                   geometry().top() - frame.top(),
-                                                   frame.right() - geometry().right(),
-                                                   frame.bottom() - geometry().bottom())
-                                        : QMargins();
+    const QMargins border = frame != geometry()
+            ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                       frame.right() - geometry().right(), frame.bottom() - geometry().bottom())
+            : QMargins(8, 32, 8, 8);
     const QRect room = on->availableGeometry().marginsRemoved(border);
     place.setSize(place.size().boundedTo(room.size()));
     place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
