@@ -114,16 +114,16 @@ void TestScreens::buttonsPaintPictureAndCaption()
                 pictureInk |= QRect(x, y, 1, 1);
     const QSize logical = picture.deviceIndependentSize().toSize();
     QCOMPARE(logical, QSize(32, 32));
-    const QRect expected = scaled(
-            QRect(pictureInk.x() / picture.devicePixelRatio(),
-                  pictureInk.y() / picture.devicePixelRatio(),
-                  pictureInk.width() / picture.devicePixelRatio(),
-                  pictureInk.height() / picture.devicePixelRatio())
-                    .translated((w - logical.width()) / 2, 6),
-            ratio);
+    const QRect expected = scaled(QRect(pictureInk.x() / picture.devicePixelRatio(),
+                                        pictureInk.y() / picture.devicePixelRatio(),
+                                        pictureInk.width() / picture.devicePixelRatio(),
+                                        pictureInk.height() / picture.devicePixelRatio())
+                                          .translated((w - logical.width()) / 2, 6),
+                                  ratio);
     const QRect pictureBand = scaled(QRect(3, 3, w - 6, 6 + logical.height() - 3), ratio);
     const QRect found = inkBox(shot, pictureBand, back);
-    QVERIFY2(qAbs(found.left() - expected.left()) <= 2 && qAbs(found.right() - expected.right()) <= 2
+    QVERIFY2(qAbs(found.left() - expected.left()) <= 2
+                     && qAbs(found.right() - expected.right()) <= 2
                      && qAbs(found.top() - expected.top()) <= 2,
              qPrintable(u"picture at %1,%2 %3x%4, expected at %5,%6 %7x%8"_qs.arg(found.x())
                                 .arg(found.y())
@@ -135,13 +135,15 @@ void TestScreens::buttonsPaintPictureAndCaption()
                                 .arg(expected.height())));
 
     // The caption: ink under the picture, centred like it.
-    const QRect textBand = scaled(QRect(4, 6 + logical.height() + 2, w - 8, h - 6 - logical.height() - 5),
-                                  ratio);
+    const QRect textBand = scaled(
+            QRect(4, 6 + logical.height() + 2, w - 8, h - 6 - logical.height() - 5), ratio);
     const QRect caption = inkBox(shot, textBand, back);
     QVERIFY2(caption.width() >= 10 * ratio && caption.height() >= 5 * ratio,
              qPrintable(u"caption ink %1x%2"_qs.arg(caption.width()).arg(caption.height())));
-    QVERIFY2(qAbs(caption.center().x() - shot.width() / 2) <= 4 * ratio,
-             qPrintable(u"caption centred at %1 of %2"_qs.arg(caption.center().x()).arg(shot.width())));
+    QVERIFY2(
+            qAbs(caption.center().x() - shot.width() / 2) <= 4 * ratio,
+            qPrintable(
+                    u"caption centred at %1 of %2"_qs.arg(caption.center().x()).arg(shot.width())));
 }
 
 void TestScreens::popupsKeepTheDesktopLook_data()
@@ -232,9 +234,9 @@ void TestScreens::everyControlCanBeSeen()
                                 control->height() / 2 + 1);
         }
         const QRect shownPart = form->centralwidget->visibleRegion().boundingRect();
-        const QRect shown = QRect(form->centralwidget->mapToGlobal(shownPart.topLeft()),
-                                  shownPart.size())
-                                    .intersected(available);
+        const QRect shown
+                = QRect(form->centralwidget->mapToGlobal(shownPart.topLeft()), shownPart.size())
+                          .intersected(available);
         const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
         QVERIFY2(shown.contains(at),
                  qPrintable(u"%1 at %2,%3 %4x%5"_qs.arg(control->objectName())

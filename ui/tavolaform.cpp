@@ -390,8 +390,8 @@ void TavolaForm::moveEvent(QMoveEvent *event)
 void TavolaForm::keepInPlace()
 {
     const QRect place = restoredGeometry();
-    const bool inPlace = geometry().topLeft() == place.topLeft()
-            && size().boundedTo(place.size()) == size();
+    const bool inPlace
+            = geometry().topLeft() == place.topLeft() && size().boundedTo(place.size()) == size();
     if (!m_built || inPlace || windowState() != Qt::WindowNoState) {
         m_moveReverts = 0;
         return;
