@@ -12,10 +12,8 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build --parallel "$jobs"
-# The end-to-end tests share a virtual display server with the machine; one
-# that fails is run once more before it counts (a real fault fails twice).
 (cd build && ctest --output-on-failure --timeout 600 -LE e2e &&
-    ctest --output-on-failure --timeout 600 -L e2e --repeat until-pass:2)
+    ctest --output-on-failure --timeout 600 -L e2e)
 
 echo "== the suite again, under the sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
@@ -26,7 +24,7 @@ export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && ctest --output-on-failure --timeout 600 -L 'unit|gui' &&
-    ctest --output-on-failure --timeout 600 -L e2e --repeat until-pass:2)
+    ctest --output-on-failure --timeout 600 -L e2e)
 
 echo "== the fuzz targets"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZZOLO_FUZZ=ON \

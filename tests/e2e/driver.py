@@ -36,9 +36,17 @@ def window(title_regex, exclude=()):
         found = [w for w in xdo("search", "--onlyvisible", "--name", title_regex) if w not in exclude]
         return found[-1] if found else None
     wid = wait_for("a window titled " + title_regex, probe)
-    xdo("windowfocus", "--sync", wid)
-    time.sleep(0.2)
+    focus(wid)
     return wid
+
+
+def focus(wid):
+    """Gives the window the keyboard and waits until the display says it
+    has it."""
+    def probe():
+        xdo("windowfocus", "--sync", wid)
+        return xdo("getwindowfocus") == [wid]
+    wait_for("the keyboard in window " + wid, probe)
 
 
 def answer_greeting(name):

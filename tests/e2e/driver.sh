@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the end-to-end shell scripts do to the real program, sourced by them
 # (and by bench/compare.sh): find a window, give it the keys, wait for the
-# end. Needs xdotool on an X display. DRIVER_POLL sets the polling interval.
+# end; start the accessibility bus. Needs xdotool on an X display. Every wait
+# polls for a condition, with a deadline; DRIVER_POLL sets the interval.
 
 # The game on X11 with a HOME of its own, removed at the end, and the game
 # ($pid, once started) stopped if the script fails first.
@@ -29,9 +30,42 @@ wait_window() {
         sleep "${DRIVER_POLL:-0.1}"
     done
     [ -n "$wid" ] || { echo "no window titled $title" >&2; return 1; }
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
+    focus_window "$wid" || return 1
     echo "$wid"
+}
+
+# Gives window $1 the keyboard and waits until the display says it has it.
+focus_window() {
+    local tries
+    tries=$(awk "BEGIN {print int(10 / ${DRIVER_POLL:-0.1})}")
+    for _ in $(seq 1 "$tries"); do
+        xdotool windowfocus --sync "$1" 2>/dev/null || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep "${DRIVER_POLL:-0.1}"
+    done
+    echo "window $1 did not get the keyboard" >&2
+    return 1
+}
+
+# Starts the accessibility bus of this D-Bus session ($a11y_bus is its
+# launcher) and waits until the bus and its registry answer.
+start_a11y_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately &
+    a11y_bus=$!
+    local address
+    for _ in $(seq 1 200); do
+        address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') || true
+        if [ -n "$address" ] && dbus-send --bus="$address" --print-reply \
+            --dest=org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
+            org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; then
+            return 0
+        fi
+        kill -0 "$a11y_bus" 2>/dev/null || { echo "the accessibility bus ended" >&2; return 1; }
+        sleep 0.05
+    done
+    echo "the accessibility bus did not start" >&2
+    return 1
 }
 
 # The name box and the greeting: types the name $1, closes the greeting.

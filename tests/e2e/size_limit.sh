@@ -4,7 +4,7 @@
 # Gives size_limit.py an accessibility bus; run under dbus-run-session and
 # xvfb-run. $1 is the quizzolo executable.
 set -euo pipefail
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus=$!
-trap 'kill $bus 2>/dev/null || true' EXIT
+source "$(dirname "$0")/driver.sh"
+trap 'kill "${a11y_bus:-}" 2>/dev/null || true' EXIT
+start_a11y_bus
 /usr/bin/python3 "$(dirname "$0")/size_limit.py" "$1"

@@ -5,11 +5,11 @@
 # reader; run under dbus-run-session and xvfb-run.
 # $1 is the quizzolo executable; --orca may follow.
 set -euo pipefail
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus=$!
+source "$(dirname "$0")/driver.sh"
 work=$(mktemp -d)
-pids=($bus)
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+pids=()
+trap 'kill "${a11y_bus:-}" "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_a11y_bus
 if [ "${2:-}" = --orca ]; then
     # Speech off (no speech server here) and braille off: Orca still logs
     # every utterance as "SPEECH OUTPUT: '...'".

@@ -12,9 +12,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 weston --backend=x11-backend.so --socket=wayland-quizzolo --width=1024 --height=768 \
     --idle-time=0 --log="$XDG_RUNTIME_DIR/weston.log" &
 weston=$!
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus=$!
-trap 'kill $weston $bus 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+source "$(dirname "$0")/driver.sh"
+trap 'kill $weston "${a11y_bus:-}" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+start_a11y_bus
 for _ in $(seq 1 100); do
     [ -S "$XDG_RUNTIME_DIR/wayland-quizzolo" ] && break
     kill -0 $weston 2>/dev/null || { cat "$XDG_RUNTIME_DIR/weston.log"; echo "weston did not start"; exit 1; }

@@ -4,8 +4,7 @@
 # Gives whole_game.py an accessibility bus; run under dbus-run-session and
 # xvfb-run. $1 is the quizzolo executable.
 set -euo pipefail
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus=$!
-trap 'kill $bus 2>/dev/null || true' EXIT
-sleep 0.5
+source "$(dirname "$0")/driver.sh"
+trap 'kill "${a11y_bus:-}" 2>/dev/null || true' EXIT
+start_a11y_bus
 /usr/bin/python3 "$(dirname "$0")/whole_game.py" "$1"

@@ -2,15 +2,18 @@
 # SPDX-FileCopyrightText: 2026 The Quizzolo authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on the current X display under a window manager that
-# decorates and places windows, as on a desktop. Needs openbox and xdotool.
+# decorates and places windows, as on a desktop. Needs openbox and xprop.
 set -euo pipefail
-openbox --sm-disable >/dev/null 2>&1 &
+log=$(mktemp)
+openbox --sm-disable >"$log" 2>&1 &
 wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-    xdotool search --class openbox >/dev/null 2>&1 && break
-    kill -0 "$wm" 2>/dev/null || { echo "the window manager did not start"; exit 1; }
-    sleep 0.1
+trap 'kill "$wm" 2>/dev/null || true; rm -f "$log"' EXIT
+# A window manager announces itself on the root window once it manages it.
+managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for _ in $(seq 1 400); do
+    managing && break
+    kill -0 "$wm" 2>/dev/null || { cat "$log"; echo "the window manager ended"; exit 1; }
+    sleep 0.05
 done
-xdotool search --class openbox >/dev/null 2>&1 || { echo "no window manager"; exit 1; }
+managing || { cat "$log"; echo "the window manager did not start within 20 s"; exit 1; }
 "$@"
