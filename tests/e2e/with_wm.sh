@@ -5,6 +5,12 @@
 # decorates and places windows, as on a desktop. Needs openbox and xprop.
 set -euo pipefail
 log=$(mktemp)
+# The display first answers: under load a fresh Xvfb may not accept clients yet.
+for _ in $(seq 1 400); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xprop -root >/dev/null 2>&1 || { echo "the display $DISPLAY does not answer"; exit 1; }
 openbox --sm-disable >"$log" 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true; rm -f "$log"' EXIT
