@@ -49,9 +49,10 @@ int answerCommandLine(int argc, char *argv[])
         wrong = parser.unknownOptionNames().isEmpty()
                 ? parser.errorText()
                 : QStringLiteral("opzione sconosciuta «%1»")
-                          .arg(parser.unknownOptionNames().first());
+                          .arg(parser.unknownOptionNames().constFirst());
     } else if (!parser.positionalArguments().isEmpty()) {
-        wrong = QStringLiteral("argomento inatteso «%1»").arg(parser.positionalArguments().first());
+        wrong = QStringLiteral("argomento inatteso «%1»")
+                        .arg(parser.positionalArguments().constFirst());
     }
     if (!wrong.isEmpty()) {
         std::fprintf(stderr, "quizzolo: %s\nProva «quizzolo --help».\n",

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 // Resident memory over a long game on the real widgets: 2,000 question
 // cycles, then the whole 900-tick countdown to the end. Growth above 1 MB
 // would be a leak.
@@ -23,7 +25,7 @@ namespace {
 // Resident set size of this process, in kB.
 qint64 residentKb()
 {
-    QFile status(u"/proc/self/status"_qs);
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
@@ -43,7 +45,7 @@ void settle()
 void BenchMemory::longGameStaysFlat()
 {
     Game game;
-    game.start(u"Ugo"_qs, 3, 4);
+    game.start(u"Ugo"_s, 3, 4);
     QVERIFY(QTest::qWaitForWindowExposed(game.form()));
     game.form()->Timer1->stop(); // the benchmark delivers the ticks
     // A few warm-up cycles fill caches (glyphs, pixmaps) that stay.
@@ -56,7 +58,7 @@ void BenchMemory::longGameStaysFlat()
     const qint64 first = residentKb();
 
     for (int i = 0; i < 2000; ++i) {
-        game.answer(i % 5 ? QString::number(game.tavola.product) : u"99"_qs);
+        game.answer(i % 5 ? QString::number(game.tavola.product) : u"99"_s);
         game.tk.scriptQuestion(1 + i % 3, i % 11);
         QTest::keyClick(game.form()->cmdNext, Qt::Key_Return);
         settle();

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 // The game's two steady costs on the real widgets.
 class BenchQuestion : public QObject
 {
@@ -22,14 +24,14 @@ private slots:
 void BenchQuestion::questionCycle()
 {
     Game game;
-    game.start(u"Ugo"_qs, 3, 4);
+    game.start(u"Ugo"_s, 3, 4);
     TavolaForm *form = game.form();
-    game.answer(u"12"_qs);
+    game.answer(u"12"_s);
 
     QBENCHMARK {
         game.tk.scriptQuestion(3, 4);
         QTest::keyClick(form->cmdNext, Qt::Key_Return);
-        game.answer(u"12"_qs);
+        game.answer(u"12"_s);
     }
     QVERIFY(form->cmdNext->isEnabled());
     QCOMPARE(form->lblMessage->text(), u"Esatto, è incredibile!!!");
@@ -41,7 +43,7 @@ void BenchQuestion::questionCycle()
 void BenchQuestion::clockTick()
 {
     Game game;
-    game.start(u"Ugo"_qs, 3, 4);
+    game.start(u"Ugo"_s, 3, 4);
     QVERIFY(QTest::qWaitForWindowExposed(game.form()));
     game.form()->Timer1->stop(); // the benchmark delivers the ticks
 
@@ -68,7 +70,7 @@ void BenchQuestion::startWithRecordFile()
     const QString dir = freshDataDir();
     QVERIFY(QDir().mkpath(dir));
     {
-        QFile record(dir + u"a.txt"_qs);
+        QFile record(dir + u"a.txt"_s);
         QVERIFY(record.open(QIODevice::WriteOnly));
         QCOMPARE(record.write("7\r\n"), 3);
         QVERIFY(record.resize(qMax<qint64>(size, 3)));
@@ -76,7 +78,7 @@ void BenchQuestion::startWithRecordFile()
     qsizetype shown = 0;
     QBENCHMARK {
         Game game;
-        game.start(u"Ugo"_qs, 3, 4);
+        game.start(u"Ugo"_s, 3, 4);
         shown = game.form()->lblpunti->text().size();
     }
     QCOMPARE(shown, qMin<qint64>(qMax<qint64>(size, 3), 4096));

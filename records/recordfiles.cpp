@@ -116,11 +116,11 @@ void replaceContent(const QString &path, const QByteArray &bytes)
 
 // The journal holds both new lines; it is written aside and renamed into
 // place, so it is either complete or missing.
-const QByteArray journalHeader = "QUIZZOLO RECORD JOURNAL 1\n";
+constexpr QByteArrayView journalHeader = "QUIZZOLO RECORD JOURNAL 1\n";
 
 QByteArray journalText(const QByteArray &record, const QByteArray &holder)
 {
-    return journalHeader + QByteArray::number(record.size()) + '\n' + record
+    return journalHeader.toByteArray() + QByteArray::number(record.size()) + '\n' + record
             + QByteArray::number(holder.size()) + '\n' + holder + "END\n";
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 class TestCountdown : public QObject
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ void TestCountdown::init()
 {
     freshDataDir();
     game = std::make_unique<Game>();
-    game->start(u"Ugo"_qs);
+    game->start(u"Ugo"_s);
 }
 
 void TestCountdown::cleanup()

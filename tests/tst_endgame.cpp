@@ -5,7 +5,9 @@
 
 #include <QFile>
 
-static const QString congratulation = u"Ok ho registrato il tuo record, C A M P I O N E\""_qs;
+using namespace Qt::StringLiterals;
+
+static const QString congratulation = u"Ok ho registrato il tuo record, C A M P I O N E\""_s;
 
 class TestEndGame : public QObject
 {
@@ -75,11 +77,11 @@ void TestEndGame::recordCheck()
     QFETCH(QByteArray, recordFile);
     QFETCH(int, score);
     QFETCH(bool, stored);
-    writeBytes(dir + u"a.txt"_qs, recordFile);
-    writeBytes(dir + u"n.txt"_qs, "Zeno\r\n");
+    writeBytes(dir + u"a.txt"_s, recordFile);
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
 
     Game game;
-    playToEnd(game, u"Lia"_qs, score, stored);
+    playToEnd(game, u"Lia"_s, score, stored);
 
     QVERIFY2(game.tk.unexpected.isEmpty(), qPrintable(game.tk.unexpected.join(u" | ")));
     const auto &boxes = game.tk.boxes;
@@ -94,8 +96,8 @@ void TestEndGame::recordCheck()
         QVERIFY(boxes[3].title.isEmpty());
     }
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), stored ? QByteArray::number(score) + "\r\n" : recordFile);
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), stored ? QByteArray("Lia\r\n") : QByteArray("Zeno\r\n"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), stored ? QByteArray::number(score) + "\r\n" : recordFile);
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), stored ? QByteArray("Lia\r\n") : QByteArray("Zeno\r\n"));
     // The window keeps showing the record it read at the start.
     QCOMPARE(game.form()->lblpunti->text().toLatin1(), recordFile);
 }
@@ -107,7 +109,7 @@ void TestEndGame::storedBytesReadBackWhole_data()
     QTest::newRow("'Luca' -> 6 bytes") << "Luca" << QByteArray("Luca\r\n");
     QTest::newRow("'' -> CR LF alone") << "" << QByteArray("\r\n");
     QTest::newRow("'  Ada ' -> blanks kept") << "  Ada " << QByteArray("  Ada \r\n");
-    QTest::newRow("'Niccolò' -> UTF-8") << u"Niccolò"_qs << QByteArray("Niccol\xc3\xb2\r\n");
+    QTest::newRow("'Niccolò' -> UTF-8") << u"Niccolò"_s << QByteArray("Niccol\xc3\xb2\r\n");
 }
 
 void TestEndGame::storedBytesReadBackWhole()
@@ -118,22 +120,22 @@ void TestEndGame::storedBytesReadBackWhole()
         Game game;
         playToEnd(game, name, 12, true);
     }
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("12\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), holderBytes);
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("12\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), holderBytes);
 
     Game next;
-    next.start(u"Bea"_qs);
+    next.start(u"Bea"_s);
     QCOMPARE(next.form()->lblpunti->text(), u"12\r\n");
-    QCOMPARE(next.form()->lblnome->text(), name + u"\r\n"_qs);
+    QCOMPARE(next.form()->lblnome->text(), name + u"\r\n"_s);
 }
 
 void TestEndGame::firstStartCreatesEmptyFiles()
 {
     QDir(dir).removeRecursively();
     Game game;
-    game.start(u"Ugo"_qs);
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray());
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray());
+    game.start(u"Ugo"_s);
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray());
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray());
     QCOMPARE(game.form()->lblpunti->text(), QString());
     QCOMPARE(game.form()->lblnome->text(), QString());
 }
@@ -142,12 +144,12 @@ void TestEndGame::existingFilesLeftByteForByte()
 {
     const QByteArray record("7\r\nseconda riga\r\nsenza fine riga");
     const QByteArray holder("Zeno");
-    writeBytes(dir + u"a.txt"_qs, record);
-    writeBytes(dir + u"n.txt"_qs, holder);
+    writeBytes(dir + u"a.txt"_s, record);
+    writeBytes(dir + u"n.txt"_s, holder);
     Game game;
-    game.start(u"Ugo"_qs);
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), record);
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), holder);
+    game.start(u"Ugo"_s);
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), record);
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), holder);
     QCOMPARE(game.form()->lblpunti->text(), QString::fromLatin1(record));
     QCOMPARE(game.form()->lblnome->text(), u"Zeno");
 }
@@ -155,31 +157,31 @@ void TestEndGame::existingFilesLeftByteForByte()
 void TestEndGame::nameOfTheNewGameIsStored()
 {
     Game game;
-    game.start(u"Ugo"_qs, 2, 3);
+    game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(1);
     game.tk.msgAnswers.enqueue(QMessageBox::Yes);
-    game.tk.scriptStart(u"Bea"_qs);
+    game.tk.scriptStart(u"Bea"_s);
     game.tk.scriptQuestion(2, 3);
     game.form()->Next->trigger();
     game.scoreRight(2);
     game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     game.ticks(901);
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("2\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray("Bea\r\n"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Bea\r\n"));
 }
 
 void TestEndGame::exitWritesNothing()
 {
-    writeBytes(dir + u"a.txt"_qs, "1\r\n");
-    writeBytes(dir + u"n.txt"_qs, "Zeno\r\n");
+    writeBytes(dir + u"a.txt"_s, "1\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
     Game game;
-    game.start(u"Ugo"_qs, 2, 3);
+    game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(5);
     game.form()->cmdExit->click();
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("1\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray("Zeno\r\n"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("1\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));
 }
 
 QTEST_MAIN(TestEndGame)

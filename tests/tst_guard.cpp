@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 static FakeToolkit fake;
 
 class Emitter : public QObject
@@ -35,7 +37,7 @@ private slots:
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, guarded(fake, [] {
-            throw QuizError(u"Overflow: il numero 40000 non sta in un intero"_qs);
+            throw QuizError(u"Overflow: il numero 40000 non sta in un intero"_s);
         }));
         timer.start(0);
         QTRY_COMPARE(fake.endStatuses, QList<int>{1});
@@ -50,7 +52,7 @@ private slots:
         Emitter source;
         bool escaped = false;
         connect(&source, &Emitter::fired, this,
-                guarded(fake, [] { throw QuizError(u"Impossibile scrivere"_qs); }));
+                guarded(fake, [] { throw QuizError(u"Impossibile scrivere"_s); }));
         try {
             emit source.fired();
         } catch (...) {
@@ -66,7 +68,7 @@ private slots:
         int ran = 0;
         auto tick = guarded(fake, [&] {
             ++ran;
-            throw QuizError(u"Overflow"_qs);
+            throw QuizError(u"Overflow"_s);
         });
         fake.duringNextBox = [&] {
             tick();

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The window at 200 % (run with QT_SCALE_FACTOR=2): every picture comes from
 // its @2x file, at the design's logical size, and is painted unscaled.
 class TestHighDpi : public QObject
@@ -47,11 +49,11 @@ void TestHighDpi::picturesAreDrawnAtTwice_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QSize>("logical");
-    QTest::newRow("Image1 -> 32 x 32") << u"Image1"_qs << QSize(32, 32);
-    QTest::newRow("cmdNext disabled -> 32 x 32") << u"cmdNext"_qs << QSize(32, 32);
-    QTest::newRow("cmdExit -> 32 x 32") << u"cmdExit"_qs << QSize(32, 32);
-    QTest::newRow("window pointer -> 48 x 48") << u"pointer"_qs << QSize(48, 48);
-    QTest::newRow("icon pointer -> 17 x 17") << u"Label5"_qs << QSize(17, 17);
+    QTest::newRow("Image1 -> 32 x 32") << u"Image1"_s << QSize(32, 32);
+    QTest::newRow("cmdNext disabled -> 32 x 32") << u"cmdNext"_s << QSize(32, 32);
+    QTest::newRow("cmdExit -> 32 x 32") << u"cmdExit"_s << QSize(32, 32);
+    QTest::newRow("window pointer -> 48 x 48") << u"pointer"_s << QSize(48, 48);
+    QTest::newRow("icon pointer -> 17 x 17") << u"Label5"_s << QSize(17, 17);
 }
 
 void TestHighDpi::picturesAreDrawnAtTwice()
@@ -75,19 +77,19 @@ void TestHighDpi::picturesAreDrawnAtTwice()
 // Painted pixel for pixel from the @2x picture, not upscaled from the 1x one.
 void TestHighDpi::backgroundIsPaintedFromTheSharpPicture()
 {
-    const QImage sharp(u":/assets/background@2x.gif"_qs);
+    const QImage sharp(u":/assets/background@2x.gif"_s);
     QCOMPARE(sharp.size(), QSize(400, 520));
     form->setBackColor(QColor(255, 0, 255));
     const QImage painted = form->centralwidget->grab().toImage();
     QCOMPARE(painted.devicePixelRatio(), 2.0);
     int differentFromUpscale = 0;
-    const QImage blunt(u":/assets/background.gif"_qs);
+    const QImage blunt(u":/assets/background.gif"_s);
     for (int y = 1; y < 520; y += 37) {
         for (int x = 1; x < 400; x += 29) {
             if (form->centralwidget->childAt(x / 2, y / 2))
                 continue; // a control covers the picture there
             QVERIFY2(painted.pixel(x, y) == sharp.pixel(x, y),
-                     qPrintable(u"at %1,%2"_qs.arg(x).arg(y)));
+                     qPrintable(u"at %1,%2"_s.arg(x).arg(y)));
             differentFromUpscale += blunt.pixel(x / 2, y / 2) != sharp.pixel(x, y);
         }
     }

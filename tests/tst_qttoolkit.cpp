@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // Acts on the next modal box as soon as it is open, as a person would.
 class BoxCloser : public QObject
 {
@@ -39,7 +41,7 @@ class TestQtToolkit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(u"tst_qttoolkit"_qs); }
+    void initTestCase() { QApplication::setApplicationName(u"tst_qttoolkit"_s); }
     void messageBoxTitles_data();
     void messageBoxTitles();
     void yesNoDefaultsToSecondButton_data();
@@ -68,7 +70,7 @@ void TestQtToolkit::messageBoxTitles()
         text = static_cast<QMessageBox *>(box)->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QCOMPARE(toolkit.msgBox(u" Ugo vediamo se sei un vero campione  "_qs, QMessageBox::Ok,
+    QCOMPARE(toolkit.msgBox(u" Ugo vediamo se sei un vero campione  "_s, QMessageBox::Ok,
                             QMessageBox::NoIcon, QMessageBox::NoButton, title),
              QMessageBox::Ok);
     QCOMPARE(closer.title, shown);
@@ -97,10 +99,9 @@ void TestQtToolkit::yesNoDefaultsToSecondButton()
         }
         QTest::keyClick(box, Qt::Key(key));
     });
-    QCOMPARE(
-            int(toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_qs)),
-            expected);
+    QCOMPARE(int(toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_s, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_s)),
+             expected);
     QCOMPARE(closer.title, u"INIZIARE NUOVA GARA");
 }
 
@@ -119,10 +120,10 @@ void TestQtToolkit::inputBox()
     QtToolkit toolkit;
     BoxCloser closer([&](QWidget *box) {
         auto *edit = box->findChild<QLineEdit *>();
-        QTest::keyClicks(edit, u"  Mario "_qs);
+        QTest::keyClicks(edit, u"  Mario "_s);
         QTest::keyClick(edit, cancel ? Qt::Key_Escape : Qt::Key_Return);
     });
-    QCOMPARE(toolkit.inputBox(u"Come ti chiami?"_qs), expected);
+    QCOMPARE(toolkit.inputBox(u"Come ti chiami?"_s), expected);
     QCOMPARE(closer.title, u"Quizzolo");
 }
 
@@ -137,10 +138,10 @@ void TestQtToolkit::buttonsReadInItalian()
             yesNo.append(b->text().remove(u'&'));
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_qs, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_qs);
+    toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_s, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_s);
     yesNo.sort();
-    QCOMPARE(yesNo, QStringList({u"No"_qs, u"Sì"_qs}));
+    QCOMPARE(yesNo, QStringList({u"No"_s, u"Sì"_s}));
 
     QStringList okCancel;
     BoxCloser askName([&](QWidget *box) {
@@ -148,9 +149,9 @@ void TestQtToolkit::buttonsReadInItalian()
             okCancel.append(b->text().remove(u'&'));
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    toolkit.inputBox(u"Come ti chiami?"_qs);
+    toolkit.inputBox(u"Come ti chiami?"_s);
     okCancel.sort();
-    QCOMPARE(okCancel, QStringList({u"Annulla"_qs, u"OK"_qs}));
+    QCOMPARE(okCancel, QStringList({u"Annulla"_s, u"OK"_s}));
 }
 
 QTEST_MAIN(TestQtToolkit)

@@ -18,17 +18,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 // Tests run as root, which writes through file modes: every fault here is
 // one that root cannot write through either.
 // Starts a game whose start must fail: its report, after the checks that
 // every failed start shares (an error box, status 1).
 static QString failedStart(Game &game)
 {
-    game.tk.scriptStart(u"Ugo"_qs);
+    game.tk.scriptStart(u"Ugo"_s);
     if (runGuarded(game.tk, [&] { game.tavola.show(); }))
-        return u"<the start did not fail>"_qs;
+        return u"<the start did not fail>"_s;
     if (game.tk.endStatuses != QList<int>{1} || game.tk.boxes.last().kind != u"error")
-        return u"<no error report with status 1>"_qs;
+        return u"<no error report with status 1>"_s;
     return game.tk.boxes.last().prompt;
 }
 
@@ -80,8 +82,8 @@ void TestRecordFiles::dataDirectoryEndsWithSeparator()
 void TestRecordFiles::readWholeKeepsEveryByte()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_qs, "12\r\n\r\nzz");
-    const QString text = records::readWhole(dir + u"a.txt"_qs);
+    writeBytes(dir + u"a.txt"_s, "12\r\n\r\nzz");
+    const QString text = records::readWhole(dir + u"a.txt"_s);
     QCOMPARE(text, u"12\r\n\r\nzz");
     QCOMPARE(text.size(), 8);
 }
@@ -89,14 +91,14 @@ void TestRecordFiles::readWholeKeepsEveryByte()
 void TestRecordFiles::storeReplacesBothFiles()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_qs, "3\r\nold\r\n");
-    writeBytes(dir + u"n.txt"_qs, "Vecchio\r\n");
-    QCOMPARE(records::storeRecord(dir, 4, u"Nuovo"_qs), records::StoreOutcome::Stored);
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("4\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray("Nuovo\r\n"));
+    writeBytes(dir + u"a.txt"_s, "3\r\nold\r\n");
+    writeBytes(dir + u"n.txt"_s, "Vecchio\r\n");
+    QCOMPARE(records::storeRecord(dir, 4, u"Nuovo"_s), records::StoreOutcome::Stored);
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("4\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Nuovo\r\n"));
     // Nothing is left beside them but the lock's own file.
     const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, QStringList({u"a.txt"_qs, u"n.txt"_qs}));
+    QCOMPARE(left, QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
 void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
@@ -113,13 +115,13 @@ void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
 
 void TestRecordFiles::recordFileThatCannotBeOpenedEndsTheStart()
 {
-    QVERIFY(QDir().mkpath(dir + u"a.txt"_qs));
+    QVERIFY(QDir().mkpath(dir + u"a.txt"_s));
     Game game;
-    game.tk.scriptStart(u"Ugo"_qs);
+    game.tk.scriptStart(u"Ugo"_s);
     QVERIFY(!runGuarded(game.tk, [&] { game.tavola.show(); }));
     QCOMPARE(game.tk.endStatuses, QList<int>{1});
     const QString report = game.tk.boxes.last().prompt;
-    QVERIFY2(report.contains(dir + u"a.txt"_qs), qPrintable(report));
+    QVERIFY2(report.contains(dir + u"a.txt"_s), qPrintable(report));
     QVERIFY2(report.contains(u": "), qPrintable(report)); // the system's reason follows
 }
 
@@ -127,14 +129,14 @@ void TestRecordFiles::recordFileThatCannotBeOpenedEndsTheStart()
 void TestRecordFiles::failureAtSecondFileKeepsOldPair()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_qs, "5\r\n");
-    writeBytes(dir + u"n.txt"_qs, "Zeno\r\n");
+    writeBytes(dir + u"a.txt"_s, "5\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
     Game game;
-    game.start(u"Ugo"_qs, 2, 3);
+    game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(6);
     // The holder file turns into something that cannot be replaced.
-    QVERIFY(QFile::remove(dir + u"n.txt"_qs));
-    QVERIFY(QDir().mkpath(dir + u"n.txt"_qs));
+    QVERIFY(QFile::remove(dir + u"n.txt"_s));
+    QVERIFY(QDir().mkpath(dir + u"n.txt"_s));
 
     game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
@@ -142,8 +144,8 @@ void TestRecordFiles::failureAtSecondFileKeepsOldPair()
     QCOMPARE(game.tk.boxes.last().kind, u"error");
     QVERIFY2(game.tk.boxes.last().prompt.contains(u"n.txt"),
              qPrintable(game.tk.boxes.last().prompt));
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("5\r\n"));
-    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u"a.txt"_qs});
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("5\r\n"));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u"a.txt"_s});
 }
 
 void TestRecordFiles::twoCopiesFinishing_data()
@@ -159,8 +161,8 @@ void TestRecordFiles::twoCopiesFinishing()
     QFETCH(int, firstScore);
     QFETCH(int, secondScore);
     Game first, second;
-    first.start(u"Primo"_qs, 2, 3);
-    second.start(u"Secondo"_qs, 2, 3);
+    first.start(u"Primo"_s, 2, 3);
+    second.start(u"Secondo"_s, 2, 3);
     first.scoreRight(firstScore);
     second.scoreRight(secondScore);
 
@@ -172,9 +174,8 @@ void TestRecordFiles::twoCopiesFinishing()
     const bool secondStored = secondScore > firstScore;
     QCOMPARE(first.tk.boxes.size(), 4);
     QCOMPARE(second.tk.boxes.size(), secondStored ? 4 : 3);
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs),
-             QByteArray::number(qMax(firstScore, secondScore)) + "\r\n");
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs),
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray::number(qMax(firstScore, secondScore)) + "\r\n");
+    QCOMPARE(bytesOf(dir + u"n.txt"_s),
              secondStored ? QByteArray("Secondo\r\n") : QByteArray("Primo\r\n"));
     QCOMPARE(first.tk.endStatuses, QList<int>{0});
     QCOMPARE(second.tk.endStatuses, QList<int>{0});
@@ -202,13 +203,13 @@ void TestRecordFiles::largeRecordFileIsReadBounded()
     QFETCH(int, score);
     QVERIFY(QDir().mkpath(dir));
     {
-        QFile f(dir + u"a.txt"_qs);
+        QFile f(dir + u"a.txt"_s);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(head), head.size());
         QVERIFY(f.resize(50 * 1024 * 1024)); // the rest reads as NULs
     }
     Game game;
-    game.start(u"Ugo"_qs, 2, 3);
+    game.start(u"Ugo"_s, 2, 3);
     const QString caption = game.form()->lblpunti->text();
     QCOMPARE(caption.size(), records::maxReadBytes);
     if (shown.isEmpty())
@@ -220,19 +221,19 @@ void TestRecordFiles::largeRecordFileIsReadBounded()
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray::number(score) + "\r\n");
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray::number(score) + "\r\n");
 }
 
 void TestRecordFiles::nameKeepsItsFirstLine_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("Anna LF Bruno -> Anna") << u"Anna\nBruno"_qs << u"Anna"_qs;
-    QTest::newRow("Anna CR LF Bruno -> Anna") << u"Anna\r\nBruno"_qs << u"Anna"_qs;
-    QTest::newRow("Anna CR Bruno -> Anna") << u"Anna\rBruno"_qs << u"Anna"_qs;
-    QTest::newRow("LF Anna -> empty") << u"\nAnna"_qs << QString();
+    QTest::newRow("Anna LF Bruno -> Anna") << u"Anna\nBruno"_s << u"Anna"_s;
+    QTest::newRow("Anna CR LF Bruno -> Anna") << u"Anna\r\nBruno"_s << u"Anna"_s;
+    QTest::newRow("Anna CR Bruno -> Anna") << u"Anna\rBruno"_s << u"Anna"_s;
+    QTest::newRow("LF Anna -> empty") << u"\nAnna"_s << QString();
     QTest::newRow("tab, accent, Hebrew, G clef -> unchanged")
-            << u" \tÀnna שלום \U0001D11E "_qs << u" \tÀnna שלום \U0001D11E "_qs;
+            << u" \tÀnna שלום \U0001D11E "_s << u" \tÀnna שלום \U0001D11E "_s;
 }
 
 // A one-line box never holds a line break, so n.txt stays one line.
@@ -242,14 +243,14 @@ void TestRecordFiles::nameKeepsItsFirstLine()
     QFETCH(QString, kept);
     Game game;
     game.start(typed, 2, 3);
-    QCOMPARE(game.tk.boxes.at(1).prompt, u' ' + kept + u" vediamo se sei un vero campione  "_qs);
+    QCOMPARE(game.tk.boxes.at(1).prompt, u' ' + kept + u" vediamo se sei un vero campione  "_s);
     QCOMPARE(game.form()->lblnome1->text(), kept);
 
     game.scoreRight(1);
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), kept.toLocal8Bit() + "\r\n");
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), kept.toLocal8Bit() + "\r\n");
 }
 
 namespace {
@@ -275,11 +276,11 @@ void TestRecordFiles::oddRecordFileEndsTheStart_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a.txt a FIFO -> refused") << u"a.txt"_qs << u"fifo"_qs << u"FIFO"_qs;
-    QTest::newRow("n.txt a FIFO -> refused") << u"n.txt"_qs << u"fifo"_qs << u"FIFO"_qs;
-    QTest::newRow("a.txt a socket -> refused") << u"a.txt"_qs << u"socket"_qs << u"socket"_qs;
+    QTest::newRow("a.txt a FIFO -> refused") << u"a.txt"_s << u"fifo"_s << u"FIFO"_s;
+    QTest::newRow("n.txt a FIFO -> refused") << u"n.txt"_s << u"fifo"_s << u"FIFO"_s;
+    QTest::newRow("a.txt a socket -> refused") << u"a.txt"_s << u"socket"_s << u"socket"_s;
     QTest::newRow("a.txt a link to /dev/zero -> refused")
-            << u"a.txt"_qs << u"device"_qs << u"dispositivo"_qs;
+            << u"a.txt"_s << u"device"_s << u"dispositivo"_s;
 }
 
 // A FIFO would block the start for ever, a device read without end.
@@ -295,7 +296,7 @@ void TestRecordFiles::oddRecordFileEndsTheStart()
     else if (kind == u"socket")
         QVERIFY(makeSocket(path));
     else
-        QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
 
     Game game;
     const QString report = failedStart(game);
@@ -308,30 +309,30 @@ void TestRecordFiles::linkedRecordFileIsReadAndReplacedThrough()
 {
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
-    const QString target = elsewhere.filePath(u"record"_qs);
+    const QString target = elsewhere.filePath(u"record"_s);
     writeBytes(target, "3\r\n");
     QVERIFY(QDir().mkpath(dir));
-    QVERIFY(QFile::link(target, dir + u"a.txt"_qs));
+    QVERIFY(QFile::link(target, dir + u"a.txt"_s));
 
     Game game;
-    game.start(u"Ugo"_qs, 2, 3);
+    game.start(u"Ugo"_s, 2, 3);
     QCOMPARE(game.form()->lblpunti->text(), u"3\r\n");
     game.scoreRight(4);
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QVERIFY(QFileInfo(dir + u"a.txt"_qs).isSymLink());
+    QVERIFY(QFileInfo(dir + u"a.txt"_s).isSymLink());
     QCOMPARE(bytesOf(target), QByteArray("4\r\n"));
 }
 
 // A folder where the lock goes is not another copy of the game: say so at once.
 void TestRecordFiles::folderAtLockPlaceIsReportedAtOnce()
 {
-    QVERIFY(QDir().mkpath(dir + u"record.lock"_qs));
-    writeBytes(dir + u"a.txt"_qs, "2\r\n");
-    writeBytes(dir + u"n.txt"_qs, "Zeno\r\n");
+    QVERIFY(QDir().mkpath(dir + u"record.lock"_s));
+    writeBytes(dir + u"a.txt"_s, "2\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
     Game game;
-    game.start(u"Ugo"_qs, 2, 3);
+    game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(3);
     game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     QElapsedTimer clock;
@@ -340,11 +341,11 @@ void TestRecordFiles::folderAtLockPlaceIsReportedAtOnce()
     QVERIFY2(clock.elapsed() < 5000, "waited for a lock nobody holds");
     QCOMPARE(game.tk.endStatuses, QList<int>{1});
     const QString report = game.tk.boxes.last().prompt;
-    QVERIFY2(report.contains(dir + u"record.lock"_qs), qPrintable(report));
+    QVERIFY2(report.contains(dir + u"record.lock"_s), qPrintable(report));
     QVERIFY2(report.endsWith(u"al suo posto c'è una cartella"), qPrintable(report));
     QVERIFY2(!report.contains(u"copia"), qPrintable(report));
-    QCOMPARE(bytesOf(dir + u"a.txt"_qs), QByteArray("2\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_qs), QByteArray("Zeno\r\n"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));
 }
 
 void TestRecordFiles::failedWriteGivesTheSystemsReason_data()
@@ -371,10 +372,10 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
         if (fullDisk)
             ::umount(QFile::encodeName(folder).constData());
     });
-    writeBytes(folder + u"a.txt"_qs, "2\r\n");
-    writeBytes(folder + u"n.txt"_qs, "Zeno\r\n");
+    writeBytes(folder + u"a.txt"_s, "2\r\n");
+    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
     if (fullDisk) {
-        QFile filler(folder + u"filler"_qs);
+        QFile filler(folder + u"filler"_s);
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(1024, 'x');
         while (filler.write(block) == block.size() && filler.flush()) { }
@@ -394,7 +395,7 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
         }
         QByteArray message = "stored";
         try {
-            records::storeRecord(folder, 9, u"Ugo"_qs);
+            records::storeRecord(folder, 9, u"Ugo"_s);
         } catch (const QuizError &e) {
             message = e.message().toUtf8();
         }
@@ -415,18 +416,17 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
     const QString report = QString::fromUtf8(received);
     QVERIFY2(report.contains(folder), qPrintable(report));
     QVERIFY2(report.endsWith(qt_error_string(error)), qPrintable(report));
-    QCOMPARE(bytesOf(folder + u"a.txt"_qs), QByteArray("2\r\n"));
-    QCOMPARE(bytesOf(folder + u"n.txt"_qs), QByteArray("Zeno\r\n"));
+    QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray("2\r\n"));
+    QCOMPARE(bytesOf(folder + u"n.txt"_s), QByteArray("Zeno\r\n"));
 }
 
 void TestRecordFiles::relativeXdgDataHomeIsIgnored_data()
 {
     QTest::addColumn<QByteArray>("xdg");
     QTest::addColumn<QString>("under");
-    QTest::newRow("unset -> ~/.local/share") << QByteArray() << u"home/.local/share"_qs;
-    QTest::newRow("rel/data -> ~/.local/share")
-            << QByteArray("rel/data") << u"home/.local/share"_qs;
-    QTest::newRow("absolute -> itself") << QByteArray("<base>/xdg") << u"xdg"_qs;
+    QTest::newRow("unset -> ~/.local/share") << QByteArray() << u"home/.local/share"_s;
+    QTest::newRow("rel/data -> ~/.local/share") << QByteArray("rel/data") << u"home/.local/share"_s;
+    QTest::newRow("absolute -> itself") << QByteArray("<base>/xdg") << u"xdg"_s;
 }
 
 // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
@@ -446,10 +446,10 @@ void TestRecordFiles::relativeXdgDataHomeIsIgnored()
         QStandardPaths::setTestModeEnabled(true);
     });
     QStandardPaths::setTestModeEnabled(false);
-    QVERIFY(QDir().mkpath(base.filePath(u"home"_qs)));
-    QVERIFY(QDir().mkpath(base.filePath(u"cwd"_qs)));
-    QVERIFY(QDir::setCurrent(base.filePath(u"cwd"_qs)));
-    qputenv("HOME", QFile::encodeName(base.filePath(u"home"_qs)));
+    QVERIFY(QDir().mkpath(base.filePath(u"home"_s)));
+    QVERIFY(QDir().mkpath(base.filePath(u"cwd"_s)));
+    QVERIFY(QDir::setCurrent(base.filePath(u"cwd"_s)));
+    qputenv("HOME", QFile::encodeName(base.filePath(u"home"_s)));
     if (xdg.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
@@ -459,7 +459,7 @@ void TestRecordFiles::relativeXdgDataHomeIsIgnored()
             = base.filePath(under) + u'/' + QCoreApplication::applicationName() + u'/';
     QCOMPARE(records::dataDirectory(), expected);
     QVERIFY(QFileInfo(expected).isDir());
-    QVERIFY(!QFileInfo::exists(base.filePath(u"cwd/rel"_qs)));
+    QVERIFY(!QFileInfo::exists(base.filePath(u"cwd/rel"_s)));
     QCOMPARE(qgetenv("XDG_DATA_HOME"), xdg); // the environment is left as found
 }
 

@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // The window on the screens players have: run once per screen (the offscreen
 // platform's screen configurations in support/screens/), at scales 1 to 2.
 class TestScreens : public QObject
@@ -80,9 +82,9 @@ void TestScreens::buttonsPaintPictureAndCaption_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("cmdNext enabled -> picture and 'Nuovo calcolo'") << u"cmdNext"_qs << true;
-    QTest::newRow("cmdNext disabled -> picture and 'Nuovo calcolo'") << u"cmdNext"_qs << false;
-    QTest::newRow("cmdExit -> picture and 'Exit'") << u"cmdExit"_qs << true;
+    QTest::newRow("cmdNext enabled -> picture and 'Nuovo calcolo'") << u"cmdNext"_s << true;
+    QTest::newRow("cmdNext disabled -> picture and 'Nuovo calcolo'") << u"cmdNext"_s << false;
+    QTest::newRow("cmdExit -> picture and 'Exit'") << u"cmdExit"_s << true;
 }
 
 // The same button at every scale, only sharper: the picture centred at the
@@ -125,7 +127,7 @@ void TestScreens::buttonsPaintPictureAndCaption()
     QVERIFY2(qAbs(found.left() - expected.left()) <= 2
                      && qAbs(found.right() - expected.right()) <= 2
                      && qAbs(found.top() - expected.top()) <= 2,
-             qPrintable(u"picture at %1,%2 %3x%4, expected at %5,%6 %7x%8"_qs.arg(found.x())
+             qPrintable(u"picture at %1,%2 %3x%4, expected at %5,%6 %7x%8"_s.arg(found.x())
                                 .arg(found.y())
                                 .arg(found.width())
                                 .arg(found.height())
@@ -139,20 +141,19 @@ void TestScreens::buttonsPaintPictureAndCaption()
             QRect(4, 6 + logical.height() + 2, w - 8, h - 6 - logical.height() - 5), ratio);
     const QRect caption = inkBox(shot, textBand, back);
     QVERIFY2(caption.width() >= 10 * ratio && caption.height() >= 5 * ratio,
-             qPrintable(u"caption ink %1x%2"_qs.arg(caption.width()).arg(caption.height())));
-    QVERIFY2(
-            qAbs(caption.center().x() - shot.width() / 2) <= 4 * ratio,
-            qPrintable(
-                    u"caption centred at %1 of %2"_qs.arg(caption.center().x()).arg(shot.width())));
+             qPrintable(u"caption ink %1x%2"_s.arg(caption.width()).arg(caption.height())));
+    QVERIFY2(qAbs(caption.center().x() - shot.width() / 2) <= 4 * ratio,
+             qPrintable(
+                     u"caption centred at %1 of %2"_s.arg(caption.center().x()).arg(shot.width())));
 }
 
 void TestScreens::popupsKeepTheDesktopLook_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("menu");
-    QTest::newRow("txtAnswer tooltip -> desktop font") << u"txtAnswer"_qs << false;
-    QTest::newRow("lblScore tooltip -> desktop font") << u"lblScore"_qs << false;
-    QTest::newRow("txtAnswer context menu -> desktop font") << u"txtAnswer"_qs << true;
+    QTest::newRow("txtAnswer tooltip -> desktop font") << u"txtAnswer"_s << false;
+    QTest::newRow("lblScore tooltip -> desktop font") << u"lblScore"_s << false;
+    QTest::newRow("txtAnswer context menu -> desktop font") << u"txtAnswer"_s << true;
 }
 
 // The controls' large fonts and colours stay on the controls: their tooltips
@@ -239,7 +240,7 @@ void TestScreens::everyControlCanBeSeen()
                           .intersected(available);
         const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
         QVERIFY2(shown.contains(at),
-                 qPrintable(u"%1 at %2,%3 %4x%5"_qs.arg(control->objectName())
+                 qPrintable(u"%1 at %2,%3 %4x%5"_s.arg(control->objectName())
                                     .arg(at.x())
                                     .arg(at.y())
                                     .arg(at.width())

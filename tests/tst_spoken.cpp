@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // What a screen reader hears: the focused control's accessible name and
 // description, read when the focus moves there or its name changes. (The
 // announcements themselves are checked on the real accessibility bus by the
@@ -29,14 +31,14 @@ QString focusedSays()
 {
     QWidget *focused = QApplication::focusWidget();
     if (!focused)
-        return u"<no focus>"_qs;
+        return u"<no focus>"_s;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focused);
-    return iface->text(QAccessible::Name) + u" | "_qs + iface->text(QAccessible::Description);
+    return iface->text(QAccessible::Name) + u" | "_s + iface->text(QAccessible::Description);
 }
 
 void startActive(Game &game, int first, int second)
 {
-    game.start(u"Ugo"_qs, first, second);
+    game.start(u"Ugo"_s, first, second);
     QVERIFY(QTest::qWaitForWindowActive(game.form()));
     QTRY_COMPARE(QApplication::focusWidget(), game.form()->txtAnswer);
 }
@@ -50,7 +52,7 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     TavolaForm *form = game.form();
     QTRY_COMPARE(focusedSays(), u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio");
 
-    game.answer(u"15"_qs);
+    game.answer(u"15"_s);
     QCOMPARE(QApplication::focusWidget(), form->cmdNext);
     QTRY_COMPARE(focusedSays(),
                  u"Nuovo calcolo | Esatto, è incredibile!!! Esatte 1, errate 0, totali 1.");
@@ -61,7 +63,7 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
     QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 7? | scrivi qui il prodotto e premi Invio");
 
-    game.answer(u"9"_qs);
+    game.answer(u"9"_s);
     QTRY_COMPARE(focusedSays(), u"Nuovo calcolo | Sbagliato!! 14. Esatte 1, errate 1, totali 2.");
 }
 
@@ -72,7 +74,7 @@ void TestSpoken::questionPosedWithFocusInTheBox()
     Game game;
     startActive(game, 3, 5);
     TavolaForm *form = game.form();
-    game.answer(u"15"_qs);
+    game.answer(u"15"_s);
     form->txtAnswer->setFocus(Qt::MouseFocusReason);
     game.tk.scriptQuestion(1, 4);
     QTest::keyClick(form->txtAnswer, Qt::Key_Return);
@@ -98,7 +100,7 @@ void TestSpoken::timeLeftWhenThePlayerComesBackToTheBox()
                  u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio. "
                  u"Restano 13 minuti e 45 secondi");
     // A question posed by the game itself stays short.
-    game.answer(u"15"_qs);
+    game.answer(u"15"_s);
     game.tk.scriptQuestion(2, 2);
     QTest::keyClick(form->cmdNext, Qt::Key_Return);
     QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 2? | scrivi qui il prodotto e premi Invio");

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(QList<float>)
 
 class TestTavola : public QObject
@@ -85,7 +87,7 @@ void TestTavola::startSequence()
     QCOMPARE(tk->boxes[0].kind, u"input");
     QCOMPARE(tk->boxes[0].prompt, u"Come ti chiami?");
     QCOMPARE(tk->boxes[1].kind, u"msg");
-    QCOMPARE(tk->boxes[1].prompt, u" "_qs + name + u" vediamo se sei un vero campione  "_qs);
+    QCOMPARE(tk->boxes[1].prompt, u" "_s + name + u" vediamo se sei un vero campione  "_s);
     QCOMPARE(tk->boxes[1].buttons, QMessageBox::Ok);
     QVERIFY(tk->boxes[1].title.isEmpty());
 
@@ -109,7 +111,7 @@ void TestTavola::startSequence()
 
 void TestTavola::windowShownOnlyAfterGreeting()
 {
-    tk->scriptStart(u"Lia"_qs);
+    tk->scriptStart(u"Lia"_s);
     tk->scriptQuestion(1, 1);
     QList<bool> visibleDuringBoxes;
     // Also checks that no tick can come while the name is asked.
@@ -158,8 +160,8 @@ void TestTavola::posing()
     QFETCH(int, product);
     QFETCH(QColor, colour);
 
-    start(u"Ugo"_qs, 1, 1);
-    answer(u"1"_qs);
+    start(u"Ugo"_s, 1, 1);
+    answer(u"1"_s);
     const int reseedsBefore = tk->reseeds;
     for (float f : fractions)
         tk->fractions.enqueue(f);
@@ -177,8 +179,8 @@ void TestTavola::posing()
 
 void TestTavola::newQuestionClearsAnswerAndVerdict()
 {
-    start(u"Ugo"_qs, 2, 4);
-    answer(u"9"_qs);
+    start(u"Ugo"_s, 2, 4);
+    answer(u"9"_s);
     QCOMPARE(form()->backColor(), QColor(Qt::black));
     QVERIFY(!form()->lblMessage->text().isEmpty());
 
@@ -209,7 +211,7 @@ void TestTavola::keyFilter()
 {
     QFETCH(QString, typed);
     QFETCH(QString, inBox);
-    start(u"Ugo"_qs, 1, 1);
+    start(u"Ugo"_s, 1, 1);
     QTest::keyClicks(form()->txtAnswer, typed);
     QTest::keyClick(form()->txtAnswer, Qt::Key_Escape);
     QCOMPARE(form()->txtAnswer->text(), inBox);
@@ -224,8 +226,8 @@ void TestTavola::keyFilter()
 
 void TestTavola::fifthCharacterRefused()
 {
-    start(u"Ugo"_qs, 1, 1);
-    QTest::keyClicks(form()->txtAnswer, u"12345"_qs);
+    start(u"Ugo"_s, 1, 1);
+    QTest::keyClicks(form()->txtAnswer, u"12345"_s);
     QCOMPARE(form()->txtAnswer->text(), u"1234");
 }
 
@@ -236,12 +238,11 @@ void TestTavola::judging_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("black");
-    QTest::newRow("3x4, 12 -> right") << 3 << 4 << "12" << u"Esatto, è incredibile!!!"_qs << false;
+    QTest::newRow("3x4, 12 -> right") << 3 << 4 << "12" << u"Esatto, è incredibile!!!"_s << false;
     QTest::newRow("3x4, 21 -> Sbagliato!! 12") << 3 << 4 << "21"
                                                << "Sbagliato!! 12" << true;
-    QTest::newRow("1x7, 007 -> right")
-            << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_qs << false;
-    QTest::newRow("2x0, empty -> right") << 2 << 0 << "" << u"Esatto, è incredibile!!!"_qs << false;
+    QTest::newRow("1x7, 007 -> right") << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_s << false;
+    QTest::newRow("2x0, empty -> right") << 2 << 0 << "" << u"Esatto, è incredibile!!!"_s << false;
     QTest::newRow("2x3, empty -> wrong") << 2 << 3 << ""
                                          << "Sbagliato!! 6" << true;
     QTest::newRow("2x0, 5 -> Sbagliato!! 0") << 2 << 0 << "5"
@@ -256,7 +257,7 @@ void TestTavola::judging()
     QFETCH(QString, verdict);
     QFETCH(bool, black);
 
-    start(u"Ugo"_qs, first, second);
+    start(u"Ugo"_s, first, second);
     const QColor questionColour = form()->backColor();
     answer(typed);
 
@@ -271,8 +272,8 @@ void TestTavola::judging()
 
 void TestTavola::enterTwiceJudgesOnceThenPoses()
 {
-    start(u"Ugo"_qs, 3, 4);
-    QTest::keyClicks(form()->txtAnswer, u"12"_qs);
+    start(u"Ugo"_s, 3, 4);
+    QTest::keyClicks(form()->txtAnswer, u"12"_s);
     QTest::keyClick(form()->txtAnswer, Qt::Key_Enter); // numpad Enter
     tk->scriptQuestion(2, 2);
     // The focus is now on cmdNext: the second Enter lands there.
@@ -287,8 +288,8 @@ void TestTavola::enterTwiceJudgesOnceThenPoses()
 // Back in the box after the verdict, Enter presses the default button.
 void TestTavola::enterAfterVerdictNeverJudgesAgain()
 {
-    start(u"Ugo"_qs, 1, 2);
-    answer(u"2"_qs);
+    start(u"Ugo"_s, 1, 2);
+    answer(u"2"_s);
     form()->txtAnswer->setFocus();
     QTest::keyClick(form()->txtAnswer, Qt::Key_5);
     QCOMPARE(form()->txtAnswer->text(), u"25");
@@ -301,7 +302,7 @@ void TestTavola::enterAfterVerdictNeverJudgesAgain()
 
 void TestTavola::countsAddUp()
 {
-    start(u"Ugo"_qs, 1, 1);
+    start(u"Ugo"_s, 1, 1);
     const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
     for (bool right : rightOrWrong) {
         const int p = tavola->product;
@@ -324,7 +325,7 @@ void TestTavola::pastedAnswerOutOfRangeIsWrong_data()
                                                   << "Sbagliato!! 6";
     QTest::newRow("'-9e9' -> wrong, no overflow") << "-9e9"
                                                   << "Sbagliato!! 6";
-    QTest::newRow("'6abc' -> 6, right") << "6abc" << u"Esatto, è incredibile!!!"_qs;
+    QTest::newRow("'6abc' -> 6, right") << "6abc" << u"Esatto, è incredibile!!!"_s;
     QTest::newRow("'abc' -> 0, wrong") << "abc"
                                        << "Sbagliato!! 6";
 }
@@ -333,7 +334,7 @@ void TestTavola::pastedAnswerOutOfRangeIsWrong()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, verdict);
-    start(u"Ugo"_qs, 2, 3);
+    start(u"Ugo"_s, 2, 3);
     form()->txtAnswer->setText(pasted);
     QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
     QCOMPARE(form()->lblMessage->text(), verdict);
@@ -342,8 +343,8 @@ void TestTavola::pastedAnswerOutOfRangeIsWrong()
 
 void TestTavola::nuovoAnsweredNo()
 {
-    start(u"Ugo"_qs, 2, 3);
-    answer(u"6"_qs);
+    start(u"Ugo"_s, 2, 3);
+    answer(u"6"_s);
     TavolaForm *before = form();
     tk->msgAnswers.enqueue(QMessageBox::No);
     form()->Next->trigger();
@@ -361,13 +362,13 @@ void TestTavola::nuovoAnsweredNo()
 
 void TestTavola::nuovoAnsweredYes()
 {
-    start(u"Ugo"_qs, 2, 3);
-    answer(u"6"_qs);
+    start(u"Ugo"_s, 2, 3);
+    answer(u"6"_s);
     game->ticks(75);
     QPointer<TavolaForm> before = form();
 
     tk->msgAnswers.enqueue(QMessageBox::Yes);
-    tk->scriptStart(u"Bea"_qs);
+    tk->scriptStart(u"Bea"_s);
     tk->scriptQuestion(1, 9);
     bool oldWindowHiddenDuringNameBox = false;
     tk->duringNextBox = [&] { // the confirmation box; then the name box
@@ -401,8 +402,8 @@ void TestTavola::nuovoAnsweredYes()
 
 void TestTavola::ciaoMenuChangesNothing()
 {
-    start(u"Ugo"_qs, 2, 3);
-    answer(u"5"_qs);
+    start(u"Ugo"_s, 2, 3);
+    answer(u"5"_s);
     const int boxes = tk->boxes.size();
     const QColor colour = form()->backColor();
     const QString verdict = form()->lblMessage->text();
@@ -425,8 +426,8 @@ void TestTavola::exitAndClose_data()
 void TestTavola::exitAndClose()
 {
     QFETCH(bool, byClose);
-    start(u"Ugo"_qs, 2, 3);
-    answer(u"6"_qs);
+    start(u"Ugo"_s, 2, 3);
+    answer(u"6"_s);
     const int boxesBefore = tk->boxes.size();
     if (byClose)
         form()->close();

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestTavolaForm : public QObject
 {
     Q_OBJECT
@@ -148,7 +150,7 @@ void TestTavolaForm::keyAsciiChangedReplacesCharacter()
         if (KeyAscii == 'a')
             KeyAscii = '9';
     });
-    QTest::keyClicks(form->txtAnswer, u"1a"_qs);
+    QTest::keyClicks(form->txtAnswer, u"1a"_s);
     QCOMPARE(form->txtAnswer->text(), u"19");
 }
 
@@ -157,15 +159,14 @@ void TestTavolaForm::modifiedKeyTypesNothing_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Alt+A -> nothing") << int(Qt::Key_A) << u"a"_qs << int(Qt::AltModifier);
-    QTest::newRow("Alt+2 -> nothing") << int(Qt::Key_2) << u"2"_qs << int(Qt::AltModifier);
-    QTest::newRow("Super+C -> nothing") << int(Qt::Key_C) << u"c"_qs << int(Qt::MetaModifier);
+    QTest::newRow("Alt+A -> nothing") << int(Qt::Key_A) << u"a"_s << int(Qt::AltModifier);
+    QTest::newRow("Alt+2 -> nothing") << int(Qt::Key_2) << u"2"_s << int(Qt::AltModifier);
+    QTest::newRow("Super+C -> nothing") << int(Qt::Key_C) << u"c"_s << int(Qt::MetaModifier);
     QTest::newRow("Ctrl+Alt+B -> nothing")
-            << int(Qt::Key_B) << u"b"_qs << int(Qt::ControlModifier | Qt::AltModifier);
+            << int(Qt::Key_B) << u"b"_s << int(Qt::ControlModifier | Qt::AltModifier);
     QTest::newRow("Ctrl+Shift+1 -> nothing")
-            << int(Qt::Key_Exclam) << u"!"_qs << int(Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::newRow("AltGr+E -> nothing")
-            << int(Qt::Key_E) << u"€"_qs << int(Qt::GroupSwitchModifier);
+            << int(Qt::Key_Exclam) << u"!"_s << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("AltGr+E -> nothing") << int(Qt::Key_E) << u"€"_s << int(Qt::GroupSwitchModifier);
 }
 
 // Letters never appear in the box, whatever modifier is held.
@@ -176,7 +177,7 @@ void TestTavolaForm::modifiedKeyTypesNothing()
     QFETCH(int, modifiers);
     const QList<int> &codes = keepDigitsOnly();
     form->txtAnswer->setFocus();
-    QTest::keyClicks(form->txtAnswer, u"1"_qs);
+    QTest::keyClicks(form->txtAnswer, u"1"_s);
     QTest::sendKeyEvent(QTest::Click, form->txtAnswer, Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form->txtAnswer->text(), u"1");
@@ -188,15 +189,15 @@ void TestTavolaForm::editingKeysKeepTheirRoles_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("123, Left, Delete -> 12") << QKeySequence(u"Left, Del"_qs) << u"12"_qs;
-    QTest::newRow("123, Home, Delete -> 23") << QKeySequence(u"Home, Del"_qs) << u"23"_qs;
+    QTest::newRow("123, Left, Delete -> 12") << QKeySequence(u"Left, Del"_s) << u"12"_s;
+    QTest::newRow("123, Home, Delete -> 23") << QKeySequence(u"Home, Del"_s) << u"23"_s;
     QTest::newRow("123, Home, Right, Backspace -> 23")
-            << QKeySequence(u"Home, Right, Backspace"_qs) << u"23"_qs;
+            << QKeySequence(u"Home, Right, Backspace"_s) << u"23"_s;
     QTest::newRow("123, Home, End, Backspace -> 12")
-            << QKeySequence(u"Home, End, Backspace"_qs) << u"12"_qs;
-    QTest::newRow("123, Ctrl+A, 7 -> 7") << QKeySequence(u"Ctrl+A, 7"_qs) << u"7"_qs;
+            << QKeySequence(u"Home, End, Backspace"_s) << u"12"_s;
+    QTest::newRow("123, Ctrl+A, 7 -> 7") << QKeySequence(u"Ctrl+A, 7"_s) << u"7"_s;
     QTest::newRow("123, Ctrl+A, Ctrl+C, End, Ctrl+V -> 1231")
-            << QKeySequence(u"Ctrl+A, Ctrl+C, End, Ctrl+V"_qs) << u"1231"_qs;
+            << QKeySequence(u"Ctrl+A, Ctrl+C, End, Ctrl+V"_s) << u"1231"_s;
 }
 
 // Keys that type no character edit the box as in any text box.
@@ -205,7 +206,7 @@ void TestTavolaForm::editingKeysKeepTheirRoles()
     QFETCH(QKeySequence, keys);
     QFETCH(QString, expected);
     form->txtAnswer->setFocus();
-    QTest::keyClicks(form->txtAnswer, u"123"_qs);
+    QTest::keyClicks(form->txtAnswer, u"123"_s);
     for (int i = 0; i < keys.count(); ++i)
         QTest::keyClick(form->txtAnswer, keys[i].key(), keys[i].keyboardModifiers());
     QCOMPARE(form->txtAnswer->text(), expected);
@@ -217,11 +218,11 @@ void TestTavolaForm::composedTextGoesThroughKeyPress()
 {
     const QList<int> &codes = keepDigitsOnly();
     form->txtAnswer->setFocus();
-    QInputMethodEvent composing(u"´"_qs, {});
+    QInputMethodEvent composing(u"´"_s, {});
     QCoreApplication::sendEvent(form->txtAnswer, &composing);
     QCOMPARE(form->txtAnswer->text(), QString());
     QInputMethodEvent committed;
-    committed.setCommitString(u"é7x"_qs);
+    committed.setCommitString(u"é7x"_s);
     QCoreApplication::sendEvent(form->txtAnswer, &committed);
     QCOMPARE(form->txtAnswer->text(), u"7");
     QCOMPARE(codes, (QList<int>{0xE9, '7', 'x'}));
@@ -231,7 +232,7 @@ void TestTavolaForm::autoSizeLabelKeepsLeftTop()
 {
     const QPoint topLeft = form->lblnome1->pos();
     const int narrow = form->lblnome1->width();
-    form->lblnome1->setText(u"Bartolomeo Maria Vittoria"_qs);
+    form->lblnome1->setText(u"Bartolomeo Maria Vittoria"_s);
     QTRY_VERIFY(form->lblnome1->width() > narrow + 100);
     QCOMPARE(form->lblnome1->pos(), topLeft);
 }
@@ -243,24 +244,24 @@ void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder_data()
     QTest::addColumn<QRect>("design"); // the design size, in pixels
     // The factors' design caption is empty: their height is the one to keep.
     QTest::newRow("lblNum1 '3' -> 79 high at 56,0")
-            << u"lblNum1"_qs << u"3"_qs << QRect(56, 0, -1, 79);
+            << u"lblNum1"_s << u"3"_s << QRect(56, 0, -1, 79);
     QTest::newRow("lblNum2 '7' -> 79 high at 277,0")
-            << u"lblNum2"_qs << u"7"_qs << QRect(277, 0, -1, 79);
-    QTest::newRow("lblScore '0' -> 37 x 59") << u"lblScore"_qs << u"0"_qs << QRect(72, 272, 37, 59);
+            << u"lblNum2"_s << u"7"_s << QRect(277, 0, -1, 79);
+    QTest::newRow("lblScore '0' -> 37 x 59") << u"lblScore"_s << u"0"_s << QRect(72, 272, 37, 59);
     QTest::newRow("lblScore1 '0' -> 36 x 59")
-            << u"lblScore1"_qs << u"0"_qs << QRect(322, 272, 36, 59);
+            << u"lblScore1"_s << u"0"_s << QRect(322, 272, 36, 59);
     QTest::newRow("lblScore2 '0' -> 37 x 59")
-            << u"lblScore2"_qs << u"0"_qs << QRect(554, 272, 37, 59);
+            << u"lblScore2"_s << u"0"_s << QRect(554, 272, 37, 59);
     QTest::newRow("Label6 heading -> 171 x 33")
-            << u"Label6"_qs << u"Risposte esatte"_qs << QRect(16, 224, 171, 33);
+            << u"Label6"_s << u"Risposte esatte"_s << QRect(16, 224, 171, 33);
     QTest::newRow("Label1 heading -> 168 x 33")
-            << u"Label1"_qs << u"Risposte errate"_qs << QRect(256, 224, 168, 33);
+            << u"Label1"_s << u"Risposte errate"_s << QRect(256, 224, 168, 33);
     QTest::newRow("Label3 heading -> 156 x 33")
-            << u"Label3"_qs << u"Risposte totali"_qs << QRect(496, 224, 156, 33);
+            << u"Label3"_s << u"Risposte totali"_s << QRect(496, 224, 156, 33);
     QTest::newRow("Label14 'Sfidante' -> 95 x 28")
-            << u"Label14"_qs << u"Sfidante"_qs << QRect(0, 368, 95, 28);
+            << u"Label14"_s << u"Sfidante"_s << QRect(0, 368, 95, 28);
     QTest::newRow("lblnome1 empty -> 11 x 28")
-            << u"lblnome1"_qs << QString() << QRect(8, 432, 11, 28);
+            << u"lblnome1"_s << QString() << QRect(8, 432, 11, 28);
 }
 
 // A framed auto-size label is its text plus its border: no indent, no margin.
@@ -278,11 +279,11 @@ void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder()
     const int slack = 6;
     QVERIFY2((design.width() < 0 || got.width() <= design.width() + slack)
                      && qAbs(got.height() - design.height()) <= slack,
-             qPrintable(u"%1 x %2"_qs.arg(got.width()).arg(got.height())));
+             qPrintable(u"%1 x %2"_s.arg(got.width()).arg(got.height())));
     QCOMPARE(got.topLeft(), design.topLeft());
     if (name.startsWith(u"lblNum")) {
         // One digit or two: the factor box keeps its height.
-        label->setText(u"10"_qs);
+        label->setText(u"10"_s);
         QTRY_COMPARE(label->size(), label->sizeHint());
         QCOMPARE(label->height(), got.height());
         QVERIFY(label->width() > got.width());
@@ -294,17 +295,17 @@ void TestTavolaForm::pointerBelongsToWindowSurface_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("pictureSide"); // 0: a system pointer
-    QTest::newRow("client area -> pencil") << u"centralwidget"_qs << int(Qt::BitmapCursor) << 48;
-    QTest::newRow("menu bar -> arrow") << u"menubar"_qs << int(Qt::ArrowCursor) << 0;
-    QTest::newRow("cmdExit -> arrow") << u"cmdExit"_qs << int(Qt::ArrowCursor) << 0;
-    QTest::newRow("Command1 -> arrow") << u"Command1"_qs << int(Qt::ArrowCursor) << 0;
-    QTest::newRow("Label1 -> arrow") << u"Label1"_qs << int(Qt::ArrowCursor) << 0;
-    QTest::newRow("lblScore -> arrow") << u"lblScore"_qs << int(Qt::ArrowCursor) << 0;
-    QTest::newRow("Image1 -> arrow") << u"Image1"_qs << int(Qt::ArrowCursor) << 0;
-    QTest::newRow("txtAnswer -> I-beam") << u"txtAnswer"_qs << int(Qt::IBeamCursor) << 0;
-    QTest::newRow("cmdNext -> icon pointer") << u"cmdNext"_qs << int(Qt::BitmapCursor) << 17;
-    QTest::newRow("Label5 -> icon pointer") << u"Label5"_qs << int(Qt::BitmapCursor) << 17;
-    QTest::newRow("lblMessage -> icon pointer") << u"lblMessage"_qs << int(Qt::BitmapCursor) << 17;
+    QTest::newRow("client area -> pencil") << u"centralwidget"_s << int(Qt::BitmapCursor) << 48;
+    QTest::newRow("menu bar -> arrow") << u"menubar"_s << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("cmdExit -> arrow") << u"cmdExit"_s << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("Command1 -> arrow") << u"Command1"_s << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("Label1 -> arrow") << u"Label1"_s << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("lblScore -> arrow") << u"lblScore"_s << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("Image1 -> arrow") << u"Image1"_s << int(Qt::ArrowCursor) << 0;
+    QTest::newRow("txtAnswer -> I-beam") << u"txtAnswer"_s << int(Qt::IBeamCursor) << 0;
+    QTest::newRow("cmdNext -> icon pointer") << u"cmdNext"_s << int(Qt::BitmapCursor) << 17;
+    QTest::newRow("Label5 -> icon pointer") << u"Label5"_s << int(Qt::BitmapCursor) << 17;
+    QTest::newRow("lblMessage -> icon pointer") << u"lblMessage"_s << int(Qt::BitmapCursor) << 17;
 }
 
 // The pencil is the window's own: controls keep the pointer of their kind.
@@ -322,7 +323,7 @@ void TestTavolaForm::pointerBelongsToWindowSurface()
 void TestTavolaForm::fixedSizeLabelKeepsItsRectangle()
 {
     const QRect before = form->lblMessage->geometry();
-    form->lblMessage->setText(u"Sbagliato!! 12 e ancora molte altre parole che non ci stanno"_qs);
+    form->lblMessage->setText(u"Sbagliato!! 12 e ancora molte altre parole che non ci stanno"_s);
     QCoreApplication::processEvents();
     QCOMPARE(form->lblMessage->geometry(), before);
     QVERIFY(form->lblMessage->wordWrap());
@@ -332,7 +333,7 @@ void TestTavolaForm::paintsWindowColourPictureAndOpaqueLabels()
 {
     form->setBackColor(QColor(20, 140, 150));
     const QImage shot = form->centralwidget->grab().toImage();
-    const QImage picture(u":/assets/background.gif"_qs);
+    const QImage picture(u":/assets/background.gif"_s);
     QCOMPARE(picture.size(), QSize(200, 260));
 
     // Inside the transparent, empty verdict label, beside the picture.
@@ -357,9 +358,9 @@ void TestTavolaForm::tabChainOverFocusableControls()
         chain.append(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(chain,
-             QStringList({u"cmdExit"_qs, u"cmdNext"_qs, u"txtAnswer"_qs, u"Command1"_qs,
-                          u"cmdExit"_qs}));
+    QCOMPARE(
+            chain,
+            QStringList({u"cmdExit"_s, u"cmdNext"_s, u"txtAnswer"_s, u"Command1"_s, u"cmdExit"_s}));
 
     form->cmdNext->setEnabled(false); // a disabled button is passed over
     form->cmdExit->setFocus();
@@ -399,7 +400,7 @@ void TestTavolaForm::nextButtonPictureFollowsState()
 
     // Each picture has a ring of its own colour: only the shown one appears.
     auto ringColour = [](const QString &name) {
-        return QImage(u":/assets/"_qs + name + u".ico"_qs).pixel(16, 4);
+        return QImage(u":/assets/"_s + name + u".ico"_s).pixel(16, 4);
     };
     auto contains = [&](QRgb colour) {
         for (int y = 0; y < shot.height(); ++y)
@@ -408,7 +409,7 @@ void TestTavolaForm::nextButtonPictureFollowsState()
                     return true;
         return false;
     };
-    for (const QString &name : {u"next-disabled"_qs, u"next-normal"_qs, u"next-down"_qs})
+    for (const QString &name : {u"next-disabled"_s, u"next-normal"_s, u"next-down"_s})
         QCOMPARE(contains(ringColour(name)), name == picture);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace textnumber;
 
 class TestTextNumber : public QObject
@@ -111,10 +113,10 @@ void TestTextNumber::mediumTimeDesignator_data()
     QTest::newRow("en, 899 s -> 12:14 AM") << "en_US" << 899 << "12:14 AM";
     QTest::newRow("C, 899 s -> 12:14 AM") << "C" << 899 << "12:14 AM";
     QTest::newRow("it, 13:05 -> 01:05 PM") << "it_IT" << 13 * 3600 + 5 * 60 << "01:05 PM";
-    QTest::newRow("es, 899 s -> 12:14 a. m.") << "es_ES" << 899 << u"12:14 a.\u00a0m."_qs;
+    QTest::newRow("es, 899 s -> 12:14 a. m.") << "es_ES" << 899 << u"12:14 a.\u00a0m."_s;
     QTest::newRow("es, 13:05 -> 01:05 p. m.")
-            << "es_ES" << 13 * 3600 + 5 * 60 << u"01:05 p.\u00a0m."_qs;
-    QTest::newRow("pt_PT, 899 s -> 12:14 da manhã") << "pt_PT" << 899 << u"12:14 da manhã"_qs;
+            << "es_ES" << 13 * 3600 + 5 * 60 << u"01:05 p.\u00a0m."_s;
+    QTest::newRow("pt_PT, 899 s -> 12:14 da manhã") << "pt_PT" << 899 << u"12:14 da manhã"_s;
     QTest::newRow("nl, 899 s -> 12:14 a.m.") << "nl_NL" << 899 << "12:14 a.m.";
     QTest::newRow("nl, 12:00 -> 12:00 p.m.") << "nl_NL" << 12 * 3600 << "12:00 p.m.";
 }

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QScreen>
 
+using namespace Qt::StringLiterals;
+
 // The real window on an X display, under a window manager: what a person
 // sees, and what real keys do.
 class TestWindowX11 : public QObject
@@ -25,7 +27,7 @@ namespace {
 // Real key presses through the X server, to the window that has the focus.
 void xdotool(const QStringList &arguments)
 {
-    QCOMPARE(QProcess::execute(u"xdotool"_qs, arguments), 0);
+    QCOMPARE(QProcess::execute(u"xdotool"_s, arguments), 0);
 }
 
 // Whether the window was seen away from its place.
@@ -45,8 +47,8 @@ struct MoveLog : QObject
 void TestWindowX11::windowOnScreen()
 {
     Game game;
-    game.start(u"Mario"_qs, 3, 7);
-    game.answer(u"21"_qs);
+    game.start(u"Mario"_s, 3, 7);
+    game.answer(u"21"_s);
     TavolaForm *form = game.form();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The X server has drawn the window once the question's colour shows.
@@ -59,7 +61,7 @@ void TestWindowX11::windowOnScreen()
     QVERIFY(screen.copy(form->frameGeometry()).save(QStringLiteral(SCREENSHOT_PATH)));
 
     // The background picture stands at the top left of the client area.
-    const QImage picture(u":/assets/background.gif"_qs);
+    const QImage picture(u":/assets/background.gif"_s);
     const QImage shot = screen.toImage();
     for (QPoint p : {QPoint(10, 10), QPoint(100, 100), QPoint(190, 210)})
         QCOMPARE(QColor(shot.pixel(form->centralwidget->mapToGlobal(p))), QColor(picture.pixel(p)));
@@ -72,7 +74,7 @@ void TestWindowX11::windowOnScreen()
 void TestWindowX11::restoredClientAreaUnderWindowManager()
 {
     Game game;
-    game.start(u"Mario"_qs, 3, 7);
+    game.start(u"Mario"_s, 3, 7);
     TavolaForm *form = game.form();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_VERIFY2_WITH_TIMEOUT(form->frameGeometry().top() < form->geometry().top(),
@@ -87,7 +89,7 @@ void TestWindowX11::restoredClientAreaUnderWindowManager()
 
     MoveLog moves;
     form->installEventFilter(&moves);
-    xdotool({u"windowmove"_qs, QString::number(form->winId()), u"400"_qs, u"300"_qs});
+    xdotool({u"windowmove"_s, QString::number(form->winId()), u"400"_s, u"300"_s});
     QTRY_VERIFY(moves.movedAway);
     QTRY_COMPARE(clientArea(), QRect(136, 88, 792, 554));
 }
@@ -95,7 +97,7 @@ void TestWindowX11::restoredClientAreaUnderWindowManager()
 void TestWindowX11::realKeysInTheAnswerBox()
 {
     Game game;
-    game.start(u"Mario"_qs, 3, 4);
+    game.start(u"Mario"_s, 3, 4);
     TavolaForm *form = game.form();
     QVERIFY(QTest::qWaitForWindowActive(form));
     QTRY_VERIFY(form->txtAnswer->hasFocus());
@@ -105,39 +107,37 @@ void TestWindowX11::realKeysInTheAnswerBox()
 
     // Letters with a modifier held type nothing; Alt+N with cmdNext disabled
     // neither presses it nor types.
-    xdotool({u"key"_qs, u"--delay"_qs, u"30"_qs, u"1"_qs, u"alt+a"_qs, u"alt+n"_qs,
-             u"ctrl+alt+b"_qs, u"super+c"_qs, u"minus"_qs, u"2"_qs});
+    xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"1"_s, u"alt+a"_s, u"alt+n"_s, u"ctrl+alt+b"_s,
+             u"super+c"_s, u"minus"_s, u"2"_s});
     QTRY_COMPARE(form->txtAnswer->text(), u"12");
     QCOMPARE(passed, (QList<int>{'1', 0, '2'}));
     QCOMPARE(form->lblNum1->text(), u"3");
 
     // A dead key and its letter compose "é", which is no digit.
-    xdotool({u"key"_qs, u"--delay"_qs, u"30"_qs, u"dead_acute"_qs, u"e"_qs, u"3"_qs});
+    xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"dead_acute"_s, u"e"_s, u"3"_s});
     QTRY_COMPARE(form->txtAnswer->text(), u"123");
     QInputMethodEvent committed;
-    committed.setCommitString(u"è4"_qs);
+    committed.setCommitString(u"è4"_s);
     QCoreApplication::sendEvent(form->txtAnswer, &committed);
     QCOMPARE(form->txtAnswer->text(), u"1234");
 
     // Keys that type nothing keep their editing roles.
-    xdotool({u"key"_qs, u"--delay"_qs, u"30"_qs, u"Left"_qs, u"Delete"_qs});
+    xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"Left"_s, u"Delete"_s});
     QTRY_COMPARE(form->txtAnswer->text(), u"123");
-    xdotool({u"key"_qs, u"--delay"_qs, u"30"_qs, u"Home"_qs, u"Delete"_qs, u"Right"_qs,
-             u"BackSpace"_qs});
+    xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"Home"_s, u"Delete"_s, u"Right"_s, u"BackSpace"_s});
     QTRY_COMPARE(form->txtAnswer->text(), u"3");
-    xdotool({u"key"_qs, u"--delay"_qs, u"30"_qs, u"ctrl+a"_qs, u"ctrl+c"_qs, u"End"_qs,
-             u"ctrl+v"_qs});
+    xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"ctrl+a"_s, u"ctrl+c"_s, u"End"_s, u"ctrl+v"_s});
     QTRY_COMPARE(form->txtAnswer->text(), u"33");
 
     // Enter judges; Alt+N then presses the enabled cmdNext; Alt+X ends.
-    xdotool({u"key"_qs, u"Return"_qs});
+    xdotool({u"key"_s, u"Return"_s});
     QTRY_COMPARE(form->lblMessage->text(), u"Sbagliato!! 12");
     game.tk.scriptQuestion(2, 5);
-    xdotool({u"key"_qs, u"alt+n"_qs});
+    xdotool({u"key"_s, u"alt+n"_s});
     QTRY_COMPARE(form->lblNum2->text(), u"5");
     QCOMPARE(form->txtAnswer->text(), QString());
     QVERIFY(game.tk.endStatuses.isEmpty());
-    xdotool({u"key"_qs, u"alt+x"_qs});
+    xdotool({u"key"_s, u"alt+x"_s});
     QTRY_COMPARE(game.tk.endStatuses, QList<int>{0});
 }
 

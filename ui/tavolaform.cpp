@@ -245,7 +245,7 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
 qint16 TavolaForm::keyPressOf(const QString &text)
 {
     qint16 KeyAscii = keyAsciiOf(text);
-    emit txtAnswerKeyPress(KeyAscii);
+    Q_EMIT txtAnswerKeyPress(KeyAscii);
     return KeyAscii;
 }
 
@@ -342,14 +342,14 @@ void TavolaForm::showEvent(QShowEvent *event)
 void TavolaForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    emit resized();
+    Q_EMIT resized();
 }
 
 void TavolaForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        emit resized();
+        Q_EMIT resized();
 }
 
 // The window's own geometry (menu bar included, frame excluded) that puts
@@ -409,5 +409,5 @@ void TavolaForm::keepInPlace()
 void TavolaForm::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    emit closeRequested();
+    Q_EMIT closeRequested();
 }

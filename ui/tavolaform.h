@@ -38,7 +38,7 @@ public:
     // its screen, within the screen's available area.
     QRect restoredGeometry() const;
 
-signals:
+Q_SIGNALS:
     // One typed character, before the box takes it; 0 drops it.
     void txtAnswerKeyPress(qint16 &KeyAscii);
     void resized();

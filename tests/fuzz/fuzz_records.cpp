@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/textnumber.h"
 #include "records/recordfiles.h"
+#include "support/bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,16 +25,9 @@ void check(bool holds)
         std::abort();
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void put(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    check(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    check(putBytes(path, bytes));
 }
 
 const QString &folder()

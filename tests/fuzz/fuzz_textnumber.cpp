@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 using namespace textnumber;
 
 namespace {
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Leading blanks never change the leading number; it is always a number.
     const double leading = leadingNumberValue(text);
     check(!std::isnan(leading));
-    check(same(leadingNumberValue(u" \t"_qs + text), leading));
+    check(same(leadingNumberValue(u" \t"_s + text), leading));
 
     // A text that is wholly a number reads the same both ways.
     try {
@@ -56,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // A count written with the game's patterns reads back as itself.
-    for (const QString &pattern : {u"#0"_qs, u"###0"_qs, u"####0"_qs, u"00"_qs}) {
+    for (const QString &pattern : {u"#0"_s, u"###0"_s, u"####0"_s, u"00"_s}) {
         const QString shown = numberPattern(integer, pattern);
         check(leadingNumberValue(shown) == integer);
         check(strictNumberValue(shown) == integer);
     }
     // The clock text: hours, minutes and seconds with "00", joined by ':'.
     const int seconds = (data[0] | data[1] << 8) % 3600;
-    const QString clock = numberPattern(0, u"00"_qs) + u':' + numberPattern(seconds / 60, u"00"_qs)
-            + u':' + numberPattern(seconds % 60, u"00"_qs);
+    const QString clock = numberPattern(0, u"00"_s) + u':' + numberPattern(seconds / 60, u"00"_s)
+            + u':' + numberPattern(seconds % 60, u"00"_s);
     const QStringList parts = clock.split(u':');
     check(clock.size() == 8 && parts.size() == 3);
     check(parts[1].toInt() * 60 + parts[2].toInt() == seconds);

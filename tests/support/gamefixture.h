@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "bytes.h"
 #include "faketoolkit.h"
 #include "game/tavola.h"
 #include "ui/tavolaform.h"
@@ -23,19 +24,6 @@ inline QString freshDataDir()
     else if (info.exists())
         QFile::remove(dir);
     return dir + u'/';
-}
-
-inline QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // One game on the real widgets, its boxes and random draws scripted.
