@@ -18,7 +18,12 @@ QString Tavola::Leggifiletxt(const QString &nomefile)
 
 void Tavola::OpenRecordFiles()
 {
-    records::recoverPendingStore(windowsDir);
+    // A store that could not be finished yet is the pair in play.
+    if (const auto pending = records::recoverPendingStore(windowsDir)) {
+        m_form->lblpunti->setText(pending->record);
+        m_form->lblnome->setText(pending->holder);
+        return;
+    }
     records::ensureExists(records::recordPath(windowsDir));
     records::ensureExists(records::holderPath(windowsDir));
     m_form->lblpunti->setText(Leggifiletxt(records::recordPath(windowsDir)));

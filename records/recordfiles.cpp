@@ -6,11 +6,15 @@
 #include "core/errors.h"
 #include "core/textnumber.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -50,13 +54,34 @@ QString folderOf(const QString &path)
     return QFileInfo(path).absolutePath();
 }
 
-// Written whole and flushed to the disk before it is closed.
-void writeDurably(const QString &path, const QByteArray &bytes)
+// A file a store writes keeps the mode and group of the one it replaces, so
+// that in a folder a class shares every pupil of the group can go on using
+// it; a new file in a setgid folder (a shared one) is group-writable.
+void shareLike(int fd, const QString &replaced, const QString &folder)
+{
+    struct stat old;
+    if (::stat(QFile::encodeName(replaced).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            // Not a member of that group: the file keeps the folder's.
+        }
+        ::fchmod(fd, old.st_mode & 0777);
+        return;
+    }
+    struct stat dir, now;
+    if (::stat(QFile::encodeName(folder).constData(), &dir) == 0 && (dir.st_mode & S_ISGID)
+        && ::fstat(fd, &now) == 0)
+        ::fchmod(fd, (now.st_mode & 0777) | S_IRGRP | S_IWGRP);
+}
+
+// Written whole and flushed to the disk before it is closed; it takes the
+// mode and group of `like` (see shareLike).
+void writeDurably(const QString &path, const QByteArray &bytes, const QString &like)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         fail(QStringLiteral("Impossibile scrivere"), path, qt_error_string(errno));
+    shareLike(fd, like, QFileInfo(path).absolutePath());
     // A half-written file goes: nothing is left behind.
     const auto abandon = [&](int error, bool open) {
         if (open)
@@ -109,7 +134,7 @@ void removeIfThere(const QString &path)
 void replaceContent(const QString &path, const QByteArray &bytes)
 {
     const QString target = contentPath(path);
-    writeDurably(target + QLatin1String(".new"), bytes);
+    writeDurably(target + QLatin1String(".new"), bytes, target);
     moveInPlace(target + QLatin1String(".new"), target);
     syncFolder(folderOf(target));
 }
@@ -182,11 +207,37 @@ QString appDataLocation()
     return dir;
 }
 
+// The record folder the computer's administrator set for every user:
+// RecordFolder= in Quizzolo/Quizzolo.conf under the system's configuration
+// folders (XDG_CONFIG_DIRS, /etc/xdg when unset), the first that sets it.
+QString sharedFolderSetting()
+{
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    for (const QString &base : dirs.split(u':', Qt::SkipEmptyParts)) {
+        const QString conf = base + QLatin1String("/Quizzolo/Quizzolo.conf");
+        if (!QFileInfo(base).isAbsolute() || !QFileInfo(conf).isFile())
+            continue;
+        const QSettings settings(conf, QSettings::IniFormat);
+        const QString folder = settings.value(QStringLiteral("RecordFolder")).toString();
+        if (folder.isEmpty())
+            continue;
+        if (!QFileInfo(folder).isAbsolute())
+            throw QuizError(QStringLiteral("La cartella del record «%1» scritta in «%2» non è un "
+                                           "percorso completo")
+                                    .arg(folder, QDir::toNativeSeparators(conf)));
+        return folder;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString dataDirectory()
 {
-    const QString dir = appDataLocation();
+    const QString shared = sharedFolderSetting();
+    const QString dir = shared.isEmpty() ? appDataLocation() : shared;
     if (dir.isEmpty())
         throw QuizError(QStringLiteral("Non trovo una cartella in cui tenere il record."));
     errno = 0;
@@ -206,9 +257,17 @@ void ensureExists(const QString &path)
 {
     if (const QString odd = oddKind(path); !odd.isEmpty())
         fail(QStringLiteral("Impossibile usare"), path, odd);
-    QFile file(path);
-    if (!file.open(QIODevice::Append))
-        fail(QStringLiteral("Impossibile creare o aprire"), path, file.errorString());
+    // An existing file is only read: another pupil's file in a shared
+    // folder may be read-only to this one.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(QStringLiteral("Impossibile creare o aprire"), path, qt_error_string(errno));
+    shareLike(fd, QString(), info.absolutePath());
+    ::close(fd);
 }
 
 QString readWhole(const QString &path)
@@ -238,28 +297,79 @@ QStringList leftovers(const QString &directory)
             contentPath(holderPath(directory)) + QLatin1String(".new")};
 }
 
+// A lock file that names no process (a kill while it was written) is dead
+// once older than this; a lock of another computer (a network folder) once
+// older than any store can take.
+constexpr qint64 unnamedLockMs = 5000;
+constexpr qint64 otherHostLockMs = 10 * 60 * 1000;
+
+// Clears a lock whose holder is known to be gone and that QLockFile cannot
+// judge: it names no process, or names another computer and is far older
+// than a store. A live holder's lock on this computer is QLockFile's to
+// judge (same host and no such process), never by age.
+void clearDeadLock(const QString &lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = file.read(1024).split('\n');
+    file.close();
+    const qint64 age = QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime());
+    const bool named = lines.size() >= 3 && lines[0].toLongLong() > 0;
+    const bool elsewhere = named && !lines[2].isEmpty()
+            && QString::fromUtf8(lines[2]) != QSysInfo::machineHostName();
+    if ((!named && age > unnamedLockMs) || (elsewhere && age > otherHostLockMs))
+        ::unlink(QFile::encodeName(lockPath).constData());
+}
+
 // The lock that other copies of the game share, held until destroyed.
 std::unique_ptr<QLockFile> lockFolder(const QString &directory)
 {
     const QString lockPath = directory + QLatin1String("record.lock");
-    // A folder there would look like a lock held for ever.
+    // A folder there would look like a lock held for ever; a FIFO would hang.
     if (QFileInfo(lockPath).isDir())
         fail(QStringLiteral("Impossibile bloccare"), lockPath,
              QStringLiteral("al suo posto c'è una cartella"));
+    if (const QString odd = oddKind(lockPath); !odd.isEmpty())
+        fail(QStringLiteral("Impossibile bloccare"), lockPath, odd);
     auto lock = std::make_unique<QLockFile>(lockPath);
-    // A store holds the lock for milliseconds; a lock file a kill left
-    // half written names no process, and only its age can free it.
-    lock->setStaleLockTime(2000);
-    errno = 0;
-    if (!lock->tryLock(10000)) {
+    lock->setStaleLockTime(0);
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = false;
+    do {
+        clearDeadLock(lockPath);
+        errno = 0;
+        locked = lock->tryLock(100);
+    } while (!locked && lock->error() == QLockFile::LockFailedError
+             && waited.elapsed() < lockWaitMs);
+    if (!locked) {
         const int error = errno;
-        fail(QStringLiteral("Impossibile bloccare"), lockPath,
-             lock->error() == QLockFile::LockFailedError
-                     ? QStringLiteral("un'altra copia del gioco lo tiene occupato")
-                     : error ? qt_error_string(error)
-                             : QStringLiteral("errore sconosciuto"));
+        qint64 pid = 0;
+        QString host, app;
+        QString reason = error ? qt_error_string(error) : QStringLiteral("errore sconosciuto");
+        if (lock->error() == QLockFile::LockFailedError)
+            reason = lock->getLockInfo(&pid, &host, &app)
+                    ? QStringLiteral("lo tiene occupato un'altra copia del gioco (processo %1 su "
+                                     "«%2»)")
+                              .arg(pid)
+                              .arg(host)
+                    : QStringLiteral("un'altra copia del gioco lo tiene occupato");
+        fail(QStringLiteral("Impossibile bloccare"), lockPath, reason);
     }
     return lock;
+}
+
+// The journal's two lines when it is complete; read with a bound, and never
+// opened when it is not a regular file.
+std::optional<std::pair<QByteArray, QByteArray>> readJournal(const QString &journal)
+{
+    if (const QString odd = oddKind(journal); !odd.isEmpty())
+        fail(QStringLiteral("Impossibile usare"), journal, odd);
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Impossibile leggere"), journal, file.errorString());
+    return parseJournal(file.read(4 * maxReadBytes));
 }
 
 // Under the lock: a complete journal is a store to finish; anything else an
@@ -268,11 +378,7 @@ void finishPending(const QString &directory)
 {
     const QString journal = journalPath(directory);
     if (QFileInfo::exists(journal)) {
-        QFile file(journal);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("Impossibile leggere"), journal, file.errorString());
-        const auto lines = parseJournal(file.readAll());
-        file.close();
+        const auto lines = readJournal(journal);
         if (lines) {
             replaceContent(recordPath(directory), lines->first);
             replaceContent(holderPath(directory), lines->second);
@@ -296,16 +402,32 @@ void checkReplaceable(const QString &path)
 
 } // namespace
 
-void recoverPendingStore(const QString &directory)
+std::optional<RecordPair> recoverPendingStore(const QString &directory)
 {
-    bool pending = QFileInfo::exists(journalPath(directory));
+    const QString journal = journalPath(directory);
+    bool pending = QFileInfo::exists(journal);
     for (const QString &left : leftovers(directory))
         pending = pending || QFileInfo::exists(left);
     // A start that finds nothing to do writes nothing, not even the lock.
     if (!pending)
-        return;
-    const auto lock = lockFolder(directory);
-    finishPending(directory);
+        return std::nullopt;
+    try {
+        const auto lock = lockFolder(directory);
+        finishPending(directory);
+        return std::nullopt;
+    } catch (const QuizError &) {
+        // A store this start cannot finish (no right, a full or read-only
+        // disk, a lock it cannot take): the game plays with the pair that
+        // store meant to write, and the first start or store that can,
+        // finishes it. Without a complete journal the files are the pair.
+        if (!QFileInfo::exists(journal))
+            return std::nullopt;
+        const auto lines = readJournal(journal);
+        if (!lines)
+            return std::nullopt;
+        return RecordPair{QString::fromLocal8Bit(lines->first.left(maxReadBytes)),
+                          QString::fromLocal8Bit(lines->second.left(maxReadBytes))};
+    }
 }
 
 bool beatsRecord(qint16 score, const QString &recordText)
@@ -317,28 +439,42 @@ StoreOutcome storeRecord(const QString &directory, qint16 score, const QString &
 {
     const QString recordFile = recordPath(directory);
     const QString holderFile = holderPath(directory);
-    const auto lock = lockFolder(directory);
-    finishPending(directory);
-
-    // Another copy of the game may have stored a record since this one started.
-    if (!beatsRecord(score, QFileInfo::exists(recordFile) ? readWhole(recordFile) : QString()))
-        return StoreOutcome::BeatenMeanwhile;
-    checkReplaceable(recordFile);
-    checkReplaceable(holderFile);
-
-    // Both new lines go to the journal first: from the moment it is in place,
-    // a start after a kill finishes this store; before it, nothing changed.
+    const QString journal = journalPath(directory);
     const QByteArray newRecord = oneLine(QString::number(score));
     const QByteArray newHolder = oneLine(holder);
-    const QString journal = journalPath(directory);
-    writeDurably(journal + QLatin1String(".new"), journalText(newRecord, newHolder));
-    moveInPlace(journal + QLatin1String(".new"), journal);
-    syncFolder(directory);
+    // The player learns what became of the record when a step fails.
+    bool journalled = false;
+    try {
+        const auto lock = lockFolder(directory);
+        finishPending(directory);
 
-    replaceContent(recordFile, newRecord);
-    replaceContent(holderFile, newHolder);
-    removeIfThere(journal);
-    syncFolder(directory);
+        // Another copy of the game may have stored a record since this one
+        // started.
+        if (!beatsRecord(score, QFileInfo::exists(recordFile) ? readWhole(recordFile) : QString()))
+            return StoreOutcome::BeatenMeanwhile;
+        checkReplaceable(recordFile);
+        checkReplaceable(holderFile);
+
+        // Both new lines go to the journal first: from the moment it is in
+        // place, a start after a kill finishes this store; before it, nothing
+        // changed.
+        writeDurably(journal + QLatin1String(".new"), journalText(newRecord, newHolder), journal);
+        moveInPlace(journal + QLatin1String(".new"), journal);
+        journalled = true;
+        syncFolder(directory);
+
+        replaceContent(recordFile, newRecord);
+        replaceContent(holderFile, newHolder);
+        removeIfThere(journal);
+        syncFolder(directory);
+    } catch (const QuizError &e) {
+        throw QuizError(e.message()
+                        + (journalled ? QStringLiteral("\nIl record è salvato nel diario "
+                                                       "«%1» e sarà completato al prossimo "
+                                                       "avvio in cui il disco lo permette.")
+                                                .arg(QDir::toNativeSeparators(journal))
+                                      : QStringLiteral("\nIl record non è stato registrato.")));
+    }
     return StoreOutcome::Stored;
 }
 

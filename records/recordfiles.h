@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The two one-line files that keep the best score and its holder. Every
 // failing step throws QuizError naming the file and the system's reason.
@@ -14,8 +15,10 @@ inline constexpr QLatin1String holderFileName{"n.txt"};
 // Both new lines of a store in progress, beside the two files.
 inline constexpr QLatin1String journalFileName{"record.journal"};
 
-// The per-user data directory of the game, created when missing, ending
-// with a separator.
+// The record folder, created when missing, ending with a separator: the one
+// the computer's administrator set for every user (RecordFolder= in
+// Quizzolo/Quizzolo.conf under XDG_CONFIG_DIRS, /etc/xdg by default), else
+// the player's own data folder.
 QString dataDirectory();
 
 // The two files in the directory (which ends with a separator).
@@ -44,10 +47,28 @@ inline constexpr qint64 maxReadBytes = 4096;
 // system's code page: a small file whole.
 QString readWhole(const QString &path);
 
+// The record and its holder, each as its file holds it.
+struct RecordPair
+{
+    QString record;
+    QString holder;
+};
+
 // Finishes a store that was cut short (a kill, a power cut) after its
 // journal was in place, or drops one cut short before; removes what it left.
 // Run before the record files are read. Writes nothing when all is in order.
-void recoverPendingStore(const QString &directory);
+// A store it cannot finish (no right, a full or read-only disk) does not
+// fail the start: it returns the pair that store meant to write, which the
+// game shows and plays against instead of the files.
+std::optional<RecordPair> recoverPendingStore(const QString &directory);
+
+// How long a store waits for another copy's store: that takes milliseconds
+// on a good disk, seconds on a slow one. A lock is taken over only when its
+// holder is known to be gone: a process of this computer that no longer
+// runs, a lock file that names no process (a kill while it was written) and
+// is older than a few seconds, or one of another computer older than any
+// store can take.
+inline int lockWaitMs = 60000;
 
 enum class StoreOutcome { Stored, BeatenMeanwhile };
 
@@ -55,7 +76,9 @@ enum class StoreOutcome { Stored, BeatenMeanwhile };
 // Runs under a lock shared with other copies of the game; the score is
 // stored only if it still beats the record on disk. Either both files are
 // replaced or neither is: both lines go to a journal first, and if the
-// store is cut short after that, the next start finishes it.
+// store is cut short after that, the next start finishes it. A failure's
+// report ends by saying whether the record was stored (in the journal, to
+// be finished) or not.
 StoreOutcome storeRecord(const QString &directory, qint16 score, const QString &holder);
 
 } // namespace records

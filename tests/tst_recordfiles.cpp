@@ -6,8 +6,10 @@
 #include "records/recordfiles.h"
 #include "ui/guard.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/mount.h>
@@ -61,6 +63,15 @@ private slots:
     void failedWriteGivesTheSystemsReason();
     void relativeXdgDataHomeIsIgnored_data();
     void relativeXdgDataHomeIsIgnored();
+    void systemSettingNamesTheRecordFolder_data();
+    void systemSettingNamesTheRecordFolder();
+    void sharedFolderKeepsModesAndGroup();
+    void readOnlyRecordFilesStillStart();
+    void unfinishableStoreIsThePairInPlay();
+    void lockIsTakenOverOnlyFromTheGone_data();
+    void lockIsTakenOverOnlyFromTheGone();
+    void oddJournalOrLockIsRefused_data();
+    void oddJournalOrLockIsRefused();
 
 private:
     QString dir;
@@ -342,7 +353,8 @@ void TestRecordFiles::folderAtLockPlaceIsReportedAtOnce()
     QCOMPARE(game.tk.endStatuses, QList<int>{1});
     const QString report = game.tk.boxes.last().prompt;
     QVERIFY2(report.contains(dir + u"record.lock"_s), qPrintable(report));
-    QVERIFY2(report.endsWith(u"al suo posto c'è una cartella"), qPrintable(report));
+    QVERIFY2(report.contains(u"al suo posto c'è una cartella\nIl record non è stato registrato."),
+             qPrintable(report));
     QVERIFY2(!report.contains(u"copia"), qPrintable(report));
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));
@@ -415,7 +427,8 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
 
     const QString report = QString::fromUtf8(received);
     QVERIFY2(report.contains(folder), qPrintable(report));
-    QVERIFY2(report.endsWith(qt_error_string(error)), qPrintable(report));
+    QVERIFY2(report.contains(qt_error_string(error) + u"\nIl record non è stato registrato."_s),
+             qPrintable(report));
     QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray("2\r\n"));
     QCOMPARE(bytesOf(folder + u"n.txt"_s), QByteArray("Zeno\r\n"));
 }
@@ -461,6 +474,299 @@ void TestRecordFiles::relativeXdgDataHomeIsIgnored()
     QVERIFY(QFileInfo(expected).isDir());
     QVERIFY(!QFileInfo::exists(base.filePath(u"cwd/rel"_s)));
     QCOMPARE(qgetenv("XDG_DATA_HOME"), xdg); // the environment is left as found
+}
+
+void TestRecordFiles::systemSettingNamesTheRecordFolder_data()
+{
+    QTest::addColumn<QStringList>("configs"); // one file's text per configuration folder
+    QTest::addColumn<QString>("expected"); // "<own>": the player's own folder
+    QTest::newRow("no file -> own folder") << QStringList{QString()} << u"<own>"_s;
+    QTest::newRow("RecordFolder=<base>/classe -> it")
+            << QStringList{u"RecordFolder=<base>/classe\n"_s} << u"<base>/classe/"_s;
+    QTest::newRow("empty RecordFolder -> own folder")
+            << QStringList{u"RecordFolder=\n"_s} << u"<own>"_s;
+    QTest::newRow("first folder without it, second with it -> the second")
+            << QStringList{u"[Altro]\nx=1\n"_s, u"RecordFolder=<base>/lab\n"_s} << u"<base>/lab/"_s;
+    QTest::newRow("both set -> the first")
+            << QStringList{u"RecordFolder=<base>/uno\n"_s, u"RecordFolder=<base>/due\n"_s}
+            << u"<base>/uno/"_s;
+    QTest::newRow("relative -> refused") << QStringList{u"RecordFolder=classe\n"_s} << u"<error>"_s;
+}
+
+// An administrator shares one record among every user of the computer.
+void TestRecordFiles::systemSettingNamesTheRecordFolder()
+{
+    QFETCH(QStringList, configs);
+    QFETCH(QString, expected);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QStringList dirs;
+    for (int i = 0; i < configs.size(); ++i) {
+        const QString config = base.filePath(u"etc%1"_s.arg(i));
+        dirs << config;
+        if (configs[i].isNull())
+            continue;
+        QVERIFY(QDir().mkpath(config + u"/Quizzolo"_s));
+        writeBytes(config + u"/Quizzolo/Quizzolo.conf"_s,
+                   configs[i].replace(u"<base>"_s, base.path()).toUtf8());
+    }
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(u':')));
+    if (expected == u"<error>") {
+        QVERIFY_THROWS_EXCEPTION(QuizError, records::dataDirectory());
+        return;
+    }
+    const QString found = records::dataDirectory();
+    QCOMPARE(found, expected == u"<own>" ? dir : expected.replace(u"<base>"_s, base.path()));
+    QVERIFY(QFileInfo(found).isDir());
+}
+
+// A class's shared folder (setgid, group-writable files, umask 022): after a
+// pupil's store the files keep their mode and group, so every pupil of the
+// group can go on storing; a new file there is group-writable.
+void TestRecordFiles::sharedFolderKeepsModesAndGroup()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    const mode_t oldMask = ::umask(022);
+    auto restore = qScopeGuard([&] { ::umask(oldMask); });
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto groupOf = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_gid) : -1;
+    };
+
+    // New files, as the first start makes them: group-writable.
+    records::ensureExists(records::recordPath(folder));
+    records::ensureExists(records::holderPath(folder));
+    QCOMPARE(modeOf(records::recordPath(folder)), 0664);
+    QCOMPARE(records::storeRecord(folder, 3, u"Ada"_s), records::StoreOutcome::Stored);
+    QCOMPARE(modeOf(records::recordPath(folder)), 0664);
+    QCOMPARE(modeOf(records::holderPath(folder)), 0664);
+
+    // A mode and a group someone chose are kept by the next store.
+    QCOMPARE(::chmod(QFile::encodeName(records::recordPath(folder)).constData(), 0660), 0);
+    const int group = geteuid() == 0 ? 12345 : int(getegid());
+    if (geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(records::holderPath(folder)).constData(), uid_t(-1),
+                         gid_t(group)),
+                 0);
+    QCOMPARE(records::storeRecord(folder, 4, u"Bea"_s), records::StoreOutcome::Stored);
+    QCOMPARE(bytesOf(records::recordPath(folder)), QByteArray("4\r\n"));
+    QCOMPARE(modeOf(records::recordPath(folder)), 0660);
+    QCOMPARE(groupOf(records::holderPath(folder)), group);
+}
+
+// Another pupil's files may be read-only to this one: a start only reads.
+// Root writes through modes, so as root the start runs as nobody.
+void TestRecordFiles::readOnlyRecordFilesStillStart()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString folder = base.path() + u'/';
+    writeBytes(folder + u"a.txt"_s, "7\r\n");
+    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(folder + u"a.txt"_s).constData(), 0444), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder + u"n.txt"_s).constData(), 0444), 0);
+
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        QByteArray shown;
+        try {
+            records::recoverPendingStore(folder);
+            records::ensureExists(records::recordPath(folder));
+            records::ensureExists(records::holderPath(folder));
+            shown = (records::readWhole(records::recordPath(folder)) + u'|'
+                     + records::readWhole(records::holderPath(folder)))
+                            .toUtf8();
+        } catch (const QuizError &e) {
+            shown = "<failed> " + e.message().toUtf8();
+        }
+        const bool sent = ::write(channel[1], shown.constData(), shown.size()) == shown.size();
+        ::_exit(sent ? 0 : 2);
+    }
+    ::close(channel[1]);
+    QByteArray received;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(received, QByteArray("7\r\n|Zeno\r\n"));
+}
+
+// A store whose journal is in place but that this start cannot finish (here:
+// no byte can be written): the start plays with the pair it meant to write,
+// and the first start that can, finishes it.
+void TestRecordFiles::unfinishableStoreIsThePairInPlay()
+{
+    QVERIFY(QDir().mkpath(dir));
+    writeBytes(dir + u"a.txt"_s, "5\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    writeBytes(dir + u"record.journal"_s, "QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n");
+
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QByteArray shown = "<none>";
+        try {
+            if (const auto pair = records::recoverPendingStore(dir))
+                shown = (pair->record + u'|' + pair->holder).toUtf8();
+        } catch (const QuizError &e) {
+            shown = "<failed> " + e.message().toUtf8();
+        }
+        const bool sent = ::write(channel[1], shown.constData(), shown.size()) == shown.size();
+        ::_exit(sent ? 0 : 2);
+    }
+    ::close(channel[1]);
+    QByteArray received;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(received, QByteArray("9\r\n|Ugo\r\n"));
+    // On disk, still one store's pair, and the journal waits.
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("5\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));
+    QVERIFY(QFileInfo::exists(dir + u"record.journal"_s));
+
+    // A start that can write finishes it.
+    Game game;
+    game.start(u"Bea"_s, 2, 3);
+    QCOMPARE(game.form()->lblpunti->text(), u"9\r\n");
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("9\r\n"));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Ugo\r\n"));
+    QVERIFY(!QFileInfo::exists(dir + u"record.journal"_s));
+}
+
+void TestRecordFiles::lockIsTakenOverOnlyFromTheGone_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("empty lock, 10 s old -> taken over") << u"empty"_s << 10 << true;
+    QTest::newRow("empty lock, new -> waited for") << u"empty"_s << 0 << false;
+    QTest::newRow("live process here, 1 h old -> waited for") << u"live"_s << 3600 << false;
+    QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << true;
+    QTest::newRow("another computer, 1 min old -> waited for") << u"elsewhere"_s << 60 << false;
+    QTest::newRow("another computer, 11 min old -> taken over") << u"elsewhere"_s << 660 << true;
+}
+
+// A lock is never broken by age while its holder may be storing: only a
+// holder known to be gone gives it up. The wait is bounded and its report
+// names the holder.
+void TestRecordFiles::lockIsTakenOverOnlyFromTheGone()
+{
+    QFETCH(QString, holder);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, takenOver);
+    QVERIFY(QDir().mkpath(dir));
+    writeBytes(dir + u"a.txt"_s, "2\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    const QString lockPath = dir + u"record.lock"_s;
+
+    QLockFile live(lockPath);
+    if (holder == u"empty") {
+        writeBytes(lockPath, QByteArray());
+    } else if (holder == u"gone") {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QLockFile lock(lockPath);
+            ::_exit(lock.tryLock(0) ? 0 : 1); // gone without unlocking
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+        // The file a live copy wrote, but no kernel lock with it: as on a
+        // network folder whose locks are not shared between computers.
+        QVERIFY(live.tryLock(0));
+        QList<QByteArray> lines = bytesOf(lockPath).split('\n');
+        live.unlock();
+        QVERIFY(lines.size() >= 3);
+        if (holder == u"elsewhere")
+            lines[2] = "altro-computer";
+        writeBytes(lockPath, lines.join('\n'));
+    }
+    QFile lockFile(lockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    const int oldWait = records::lockWaitMs;
+    records::lockWaitMs = 500;
+    auto restore = qScopeGuard([&] { records::lockWaitMs = oldWait; });
+    QString report;
+    try {
+        QCOMPARE(records::storeRecord(dir, 3, u"Ugo"_s), records::StoreOutcome::Stored);
+    } catch (const QuizError &e) {
+        report = e.message();
+    }
+    QVERIFY2(report.isEmpty() == takenOver, qPrintable(report));
+    if (takenOver) {
+        QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("3\r\n"));
+        return;
+    }
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
+    QVERIFY2(report.contains(u"un'altra copia del gioco"), qPrintable(report));
+    QVERIFY2(report.endsWith(u"Il record non è stato registrato."), qPrintable(report));
+    if (holder == u"live")
+        QVERIFY2(report.contains(u"processo %1"_s.arg(QCoreApplication::applicationPid())),
+                 qPrintable(report));
+    if (holder == u"elsewhere")
+        QVERIFY2(report.contains(u"«altro-computer»"), qPrintable(report));
+}
+
+void TestRecordFiles::oddJournalOrLockIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("FIFO at record.journal -> refused, no hang") << u"record.journal"_s;
+    QTest::newRow("FIFO at record.lock -> refused, no hang") << u"record.lock"_s;
+}
+
+// Neither is opened when it is not a regular file: a FIFO would hang the game.
+void TestRecordFiles::oddJournalOrLockIsRefused()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir().mkpath(dir));
+    writeBytes(dir + u"a.txt"_s, "2\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(dir + name).constData(), 0644), 0);
+    QElapsedTimer clock;
+    clock.start();
+    QString report;
+    try {
+        records::storeRecord(dir, 3, u"Ugo"_s);
+    } catch (const QuizError &e) {
+        report = e.message();
+    }
+    QVERIFY2(clock.elapsed() < 5000, "waited on a FIFO");
+    QVERIFY2(report.contains(dir + name), qPrintable(report));
+    QVERIFY2(report.contains(u"FIFO"), qPrintable(report));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
 }
 
 QTEST_MAIN(TestRecordFiles)

@@ -17,6 +17,8 @@
 inline QString freshDataDir()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // No record folder set for the whole computer reaches the tests.
+    qputenv("XDG_CONFIG_DIRS", "/nonexistent/quizzolo-test-config");
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QFileInfo info(dir);
     if (info.isDir())
