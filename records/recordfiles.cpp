@@ -16,7 +16,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -315,10 +317,14 @@ void clearDeadLock(const QString &lockPath)
     const QList<QByteArray> lines = file.read(1024).split('\n');
     file.close();
     const qint64 age = QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime());
-    const bool named = lines.size() >= 3 && lines[0].toLongLong() > 0;
+    const qint64 pid = lines.size() >= 3 ? lines[0].toLongLong() : 0;
+    const bool named = pid > 0 && pid <= std::numeric_limits<pid_t>::max();
     const bool elsewhere = named && !lines[2].isEmpty()
             && QString::fromUtf8(lines[2]) != QSysInfo::machineHostName();
-    if ((!named && age > unnamedLockMs) || (elsewhere && age > otherHostLockMs))
+    // QLockFile would take over a gone process's lock too, but it must open
+    // the file for writing first, which another pupil's lock does not allow.
+    const bool gone = named && !elsewhere && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if ((!named && age > unnamedLockMs) || (elsewhere && age > otherHostLockMs) || gone)
         ::unlink(QFile::encodeName(lockPath).constData());
 }
 

@@ -3,7 +3,9 @@
 
 // A process that stores one record, as the end of a game does: the folder,
 // the score and the holder on the command line. Exit status 0 when stored,
-// 1 with the report on stderr when a step failed.
+// 1 with the report on stderr when a step failed. With --start and the
+// folder, it does what a start does with the files instead, and prints the
+// pair it would show as "record|holder".
 
 #include "core/errors.h"
 #include "records/recordfiles.h"
@@ -15,9 +17,21 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4)
-        return 2;
     try {
+        if (args.size() == 3 && args[1] == QLatin1String("--start")) {
+            const QString dir = args[2];
+            auto pair = records::recoverPendingStore(dir);
+            if (!pair) {
+                records::ensureExists(records::recordPath(dir));
+                records::ensureExists(records::holderPath(dir));
+                pair = records::RecordPair{records::readWhole(records::recordPath(dir)),
+                                           records::readWhole(records::holderPath(dir))};
+            }
+            std::printf("%s|%s", qPrintable(pair->record), qPrintable(pair->holder));
+            return 0;
+        }
+        if (args.size() != 4)
+            return 2;
         records::storeRecord(args[1], qint16(args[2].toInt()), args[3]);
     } catch (const QuizError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
