@@ -72,6 +72,8 @@ private slots:
     void lockIsTakenOverOnlyFromTheGone();
     void oddJournalOrLockIsRefused_data();
     void oddJournalOrLockIsRefused();
+    void fullDiskNeverShowsAMixedPair_data();
+    void fullDiskNeverShowsAMixedPair();
 
 private:
     QString dir;
@@ -767,6 +769,78 @@ void TestRecordFiles::oddJournalOrLockIsRefused()
     QVERIFY2(report.contains(dir + name), qPrintable(report));
     QVERIFY2(report.contains(u"FIFO"), qPrintable(report));
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
+}
+
+void TestRecordFiles::fullDiskNeverShowsAMixedPair_data()
+{
+    QTest::addColumn<bool>("firstGame");
+    QTest::addColumn<int>("freeBlocks");
+    for (int free = 0; free <= 8; ++free) {
+        QTest::addRow("first game, %d free blocks -> one pair, starts", free) << true << free;
+        QTest::addRow("later game, %d free blocks -> one pair, starts", free) << false << free;
+    }
+}
+
+// A quota-full home or a full disk: whatever step of a store fails, every
+// start shows one store's pair and starts; once space is back, a store the
+// journal holds is finished.
+void TestRecordFiles::fullDiskNeverShowsAMixedPair()
+{
+    QFETCH(bool, firstGame);
+    QFETCH(int, freeBlocks);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.path() + u'/';
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=128k") != 0)
+        QSKIP("cannot mount a tmpfs here (needs root)");
+    auto unmount = qScopeGuard([&] { ::umount(QFile::encodeName(folder).constData()); });
+    const QByteArray oldRecord = firstGame ? QByteArray() : QByteArray("5\r\n");
+    const QByteArray oldHolder = firstGame ? QByteArray() : QByteArray("Zeno\r\n");
+    if (!firstGame) {
+        writeBytes(folder + u"a.txt"_s, oldRecord);
+        writeBytes(folder + u"n.txt"_s, oldHolder);
+    }
+    // Filled, then as many 4 KB blocks given back as the row says.
+    const QString fillerPath = folder + u"filler"_s;
+    {
+        QFile filler(fillerPath);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        filler.close();
+        QVERIFY(filler.resize(qMax<qint64>(0, (filler.size() / 4096 - freeBlocks) * 4096)));
+    }
+
+    const auto start = [&]() -> QByteArray {
+        try {
+            if (const auto pair = records::recoverPendingStore(folder))
+                return (pair->record + u'|' + pair->holder).toUtf8();
+            records::ensureExists(records::recordPath(folder));
+            records::ensureExists(records::holderPath(folder));
+            return (records::readWhole(records::recordPath(folder)) + u'|'
+                    + records::readWhole(records::holderPath(folder)))
+                    .toUtf8();
+        } catch (const QuizError &e) {
+            return "<the start failed> " + e.message().toUtf8();
+        }
+    };
+    const QByteArray before = oldRecord + '|' + oldHolder;
+    const QByteArray after = "9\r\n|Ugo\r\n";
+    QCOMPARE(start(), before);
+    bool stored = true;
+    try {
+        records::storeRecord(folder, 9, u"Ugo"_s);
+    } catch (const QuizError &e) {
+        stored = false;
+        QVERIFY2(e.message().contains(u"Il record"), qPrintable(e.message()));
+    }
+    const QByteArray shown = start();
+    QVERIFY2(shown == after || (!stored && shown == before), shown.constData());
+
+    QVERIFY(QFile::remove(fillerPath));
+    const QByteArray freed = start();
+    QCOMPARE(freed, shown); // the pair in play is the one finished
+    QCOMPARE(bytesOf(folder + u"a.txt"_s) + '|' + bytesOf(folder + u"n.txt"_s), freed);
 }
 
 QTEST_MAIN(TestRecordFiles)
