@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -34,6 +35,51 @@ static QString failedStart(Game &game)
     if (game.tk.endStatuses != QList<int>{1} || game.tk.boxes.last().kind != u"error")
         return u"<no error report with status 1>"_s;
     return game.tk.boxes.last().prompt;
+}
+
+// Runs body in a child process, so that a size limit or another user's
+// identity stays there; what the body gave, or a note of what went wrong.
+static QByteArray inChild(const std::function<QByteArray()> &body)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "<no fork>";
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray out = body();
+        const bool sent = ::write(channel[1], out.constData(), out.size()) == out.size();
+        ::_exit(sent ? 0 : 2);
+    }
+    ::close(channel[1]);
+    QByteArray received;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "<the child failed> " + received;
+    return received;
+}
+
+// What a start does with the folder: "record|holder" as it would show them,
+// or the report of a failed start.
+static QByteArray startShows(const QString &folder)
+{
+    try {
+        if (const auto pair = records::recoverPendingStore(folder))
+            return (pair->record + u'|' + pair->holder).toUtf8();
+        records::ensureExists(records::recordPath(folder));
+        records::ensureExists(records::holderPath(folder));
+        return (records::readWhole(records::recordPath(folder)) + u'|'
+                + records::readWhole(records::holderPath(folder)))
+                .toUtf8();
+    } catch (const QuizError &e) {
+        return "<the start failed> " + e.message().toUtf8();
+    }
 }
 
 class TestRecordFiles : public QObject
@@ -396,36 +442,19 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
     }
 
     // The store runs in a child, so that a size limit stays there.
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(channel[0]);
+    const QByteArray received = inChild([&] {
         if (!fullDisk) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{1, 1};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        QByteArray message = "stored";
         try {
             records::storeRecord(folder, 9, u"Ugo"_s);
         } catch (const QuizError &e) {
-            message = e.message().toUtf8();
+            return e.message().toUtf8();
         }
-        const bool sent
-                = ::write(channel[1], message.constData(), message.size()) == message.size();
-        ::_exit(sent ? 0 : 2);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return QByteArray("stored");
+    });
 
     const QString report = QString::fromUtf8(received);
     QVERIFY2(report.contains(folder), qPrintable(report));
@@ -577,37 +606,11 @@ void TestRecordFiles::readOnlyRecordFilesStillStart()
     QCOMPARE(::chmod(QFile::encodeName(folder + u"a.txt"_s).constData(), 0444), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder + u"n.txt"_s).constData(), 0444), 0);
 
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(channel[0]);
+    const QByteArray received = inChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        QByteArray shown;
-        try {
-            records::recoverPendingStore(folder);
-            records::ensureExists(records::recordPath(folder));
-            records::ensureExists(records::holderPath(folder));
-            shown = (records::readWhole(records::recordPath(folder)) + u'|'
-                     + records::readWhole(records::holderPath(folder)))
-                            .toUtf8();
-        } catch (const QuizError &e) {
-            shown = "<failed> " + e.message().toUtf8();
-        }
-        const bool sent = ::write(channel[1], shown.constData(), shown.size()) == shown.size();
-        ::_exit(sent ? 0 : 2);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            return QByteArray("<cannot become nobody>");
+        return startShows(folder);
+    });
     QCOMPARE(received, QByteArray("7\r\n|Zeno\r\n"));
 }
 
@@ -621,33 +624,12 @@ void TestRecordFiles::unfinishableStoreIsThePairInPlay()
     writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
     writeBytes(dir + u"record.journal"_s, "QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n");
 
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(channel[0]);
+    const QByteArray received = inChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{0, 0};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        QByteArray shown = "<none>";
-        try {
-            if (const auto pair = records::recoverPendingStore(dir))
-                shown = (pair->record + u'|' + pair->holder).toUtf8();
-        } catch (const QuizError &e) {
-            shown = "<failed> " + e.message().toUtf8();
-        }
-        const bool sent = ::write(channel[1], shown.constData(), shown.size()) == shown.size();
-        ::_exit(sent ? 0 : 2);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+        return startShows(dir);
+    });
     QCOMPARE(received, QByteArray("9\r\n|Ugo\r\n"));
     // On disk, still one store's pair, and the journal waits.
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("5\r\n"));
@@ -811,19 +793,7 @@ void TestRecordFiles::fullDiskNeverShowsAMixedPair()
         QVERIFY(filler.resize(qMax<qint64>(0, (filler.size() / 4096 - freeBlocks) * 4096)));
     }
 
-    const auto start = [&]() -> QByteArray {
-        try {
-            if (const auto pair = records::recoverPendingStore(folder))
-                return (pair->record + u'|' + pair->holder).toUtf8();
-            records::ensureExists(records::recordPath(folder));
-            records::ensureExists(records::holderPath(folder));
-            return (records::readWhole(records::recordPath(folder)) + u'|'
-                    + records::readWhole(records::holderPath(folder)))
-                    .toUtf8();
-        } catch (const QuizError &e) {
-            return "<the start failed> " + e.message().toUtf8();
-        }
-    };
+    const auto start = [&] { return startShows(folder); };
     const QByteArray before = oldRecord + '|' + oldHolder;
     const QByteArray after = "9\r\n|Ugo\r\n";
     QCOMPARE(start(), before);
