@@ -47,6 +47,27 @@ focus_window() {
     return 1
 }
 
+# The address of this D-Bus session's accessibility bus.
+a11y_address() {
+    dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' '
+}
+
+# Waits until a client of the accessibility bus listens to event $1, as a
+# screen reader does once it is ready ("Object:StateChanged:Focused").
+wait_a11y_listener() {
+    local address events
+    address=$(a11y_address)
+    for _ in $(seq 1 1200); do
+        events=$(dbus-send --bus="$address" --print-reply --dest=org.a11y.atspi.Registry \
+            /org/a11y/atspi/registry org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null) || true
+        grep -qF "\"$1\"" <<<"$events" && return 0
+        sleep 0.05
+    done
+    echo "nobody listens to $1 on the accessibility bus" >&2
+    return 1
+}
+
 # Starts the accessibility bus of this D-Bus session ($a11y_bus is its
 # launcher) and waits until the bus and its registry answer.
 start_a11y_bus() {
@@ -54,8 +75,7 @@ start_a11y_bus() {
     a11y_bus=$!
     local address
     for _ in $(seq 1 200); do
-        address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-            org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') || true
+        address=$(a11y_address) || true
         if [ -n "$address" ] && dbus-send --bus="$address" --print-reply \
             --dest=org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
             org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; then

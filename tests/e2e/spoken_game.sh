@@ -17,5 +17,7 @@ if [ "${2:-}" = --orca ]; then
         --debug-file "$work/orca.log" >/dev/null 2>&1 &
     pids+=($!)
     export ORCA_LOG=$work/orca.log
+    # The game starts once Orca listens: a focus it missed is never spoken.
+    wait_a11y_listener "Object:StateChanged:Focused"
 fi
 /usr/bin/python3 "$(dirname "$0")/spoken_game.py" "$1"
