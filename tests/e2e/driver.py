@@ -2,9 +2,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end tests do to the real program: wait, find a window,
 give it keys, read its labels off the accessibility bus."""
+import os
 import subprocess
 import sys
+import tempfile
 import time
+
+
+def game_home(prefix, **extra):
+    """A fresh HOME for the game, and its environment on X11 with the
+    accessibility bus on; extra variables join it."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    env = dict(os.environ, HOME=home, QT_QPA_PLATFORM="xcb",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **extra)
+    return home, env
 
 
 def fail(message):

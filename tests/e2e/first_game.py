@@ -9,16 +9,13 @@ Run inside a D-Bus session and an X display (see with_a11y_bus.sh)."""
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import driver  # noqa: E402
 from driver import answer_greeting, fail, finished, labels, wait_for, window, xdo  # noqa: E402
 
 BIN = sys.argv[1]
-HOME = tempfile.mkdtemp(prefix="quizzolo-first-")
-ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
-           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+HOME, ENV = driver.game_home("quizzolo-first-")
 ENTRY = os.path.join(os.path.dirname(__file__), "../../assets/it.quizzolo.Quizzolo.desktop")
 
 

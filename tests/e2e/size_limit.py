@@ -11,17 +11,14 @@ times faster (faketime) and nobody answers. Run by size_limit.sh."""
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import driver  # noqa: E402
 from driver import answer_greeting, fail, finished, labels, wait_for, window, xdo  # noqa: E402
 
 BIN = sys.argv[1]
-HOME = tempfile.mkdtemp(prefix="quizzolo-limit-")
+HOME, ENV = driver.game_home("quizzolo-limit-", LC_ALL="C")
 RECORD_DIR = os.path.join(HOME, ".local", "share", "Quizzolo")
-ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb", LC_ALL="C",
-           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
 OLD = {"a.txt": b"-1\r\n", "n.txt": b"Zeno\r\n"}
 
 

@@ -16,7 +16,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 from gi.repository import GLib
@@ -31,9 +30,7 @@ if not ORCA_LOG:
     import pyatspi
 
 BIN = sys.argv[1]
-HOME = tempfile.mkdtemp(prefix="quizzolo-spoken-")
-ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
-           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+HOME, ENV = driver.game_home("quizzolo-spoken-")
 announced = []  # (event type, name, description) as the bus sent them
 
 

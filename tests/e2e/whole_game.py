@@ -11,7 +11,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
@@ -21,9 +20,7 @@ import driver  # noqa: E402
 from driver import answer_greeting, fail, finished, labels, wait_for, window, xdo  # noqa: E402
 
 BIN = sys.argv[1]
-HOME = tempfile.mkdtemp(prefix="quizzolo-e2e-")
-ENV = dict(os.environ, HOME=HOME, QT_QPA_PLATFORM="xcb",
-           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+HOME, ENV = driver.game_home("quizzolo-e2e-")
 RECORD_DIR = os.path.join(HOME, ".local", "share", "Quizzolo")
 
 
