@@ -60,6 +60,7 @@ private:
     QString GetSystemDir();
     QString Leggifiletxt(const QString &nomefile);
     void OpenRecordFiles();
+    void WarnIfStoreWillFail();
 
     bool m_ending = false;
 

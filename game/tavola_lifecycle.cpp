@@ -85,6 +85,7 @@ void Tavola::Form_Load()
     StartClock();
     windowsDir = GetSystemDir();
     OpenRecordFiles();
+    WarnIfStoreWillFail();
 
     secondsLeft = roundToInteger(clockSeconds + 900);
     ShowClock();

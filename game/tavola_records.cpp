@@ -5,6 +5,9 @@
 
 #include "records/recordfiles.h"
 #include "ui/tavolaform.h"
+#include "ui/toolkit.h"
+
+#include <QTimer>
 
 QString Tavola::GetSystemDir()
 {
@@ -28,4 +31,21 @@ void Tavola::OpenRecordFiles()
     records::ensureExists(records::holderPath(windowsDir));
     m_form->lblpunti->setText(Leggifiletxt(records::recordPath(windowsDir)));
     m_form->lblnome->setText(Leggifiletxt(records::holderPath(windowsDir)));
+}
+
+// Said before the player plays fifteen minutes for a record that cannot be
+// kept; the countdown waits while the box is open.
+void Tavola::WarnIfStoreWillFail()
+{
+    const QString problem = records::storeProblem(windowsDir);
+    if (problem.isEmpty())
+        return;
+    const bool running = m_form->Timer1->isActive();
+    m_form->Timer1->stop();
+    m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
+                                    "registrato.\n%1.")
+                             .arg(problem),
+                     QMessageBox::Ok, QMessageBox::Warning);
+    if (running && m_form)
+        m_form->Timer1->start();
 }

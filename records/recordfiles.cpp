@@ -16,12 +16,14 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -406,7 +408,79 @@ void checkReplaceable(const QString &path)
         fail(QStringLiteral("Impossibile sostituire"), path, odd);
 }
 
+// Every name a store creates, replaces or removes.
+QStringList storeNames(const QString &directory)
+{
+    return QStringList{directory + QLatin1String("record.lock"), journalPath(directory),
+                       contentPath(recordPath(directory)), contentPath(holderPath(directory))}
+    + leftovers(directory);
+}
+
+// A name of the store's that the system cannot take (the whole path or one
+// of its parts too long); empty when all fit.
+QString nameTooLong(const QString &directory)
+{
+    for (const QString &path : storeNames(directory)) {
+        const QFileInfo info(path);
+        const long nameMax
+                = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+        if (QFile::encodeName(path).size() >= PATH_MAX
+            || QFile::encodeName(info.fileName()).size() > (nameMax > 0 ? nameMax : NAME_MAX))
+            return path;
+    }
+    return QString();
+}
+
+// A path of thousands of characters, cut in the middle for a box.
+QString shortened(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    return native.size() <= 120 ? native : native.left(50) + u'…' + native.right(50);
+}
+
+QString tooLongReport(const QString &directory)
+{
+    return QStringLiteral("Il percorso della cartella «%1» (%2 caratteri) è troppo lungo per i "
+                          "file del record")
+            .arg(shortened(directory))
+            .arg(directory.size());
+}
+
 } // namespace
+
+QString storeProblem(const QString &directory)
+{
+    if (!nameTooLong(directory).isEmpty())
+        return tooLongReport(directory);
+    const QString record = contentPath(recordPath(directory));
+    const QString holder = contentPath(holderPath(directory));
+    QStringList folders{directory};
+    for (const QString &file : {record, holder})
+        if (!folders.contains(folderOf(file) + u'/'))
+            folders.append(folderOf(file) + u'/');
+    for (const QString &folder : std::as_const(folders)) {
+        const QByteArray native = QFile::encodeName(folder);
+        if (::access(native.constData(), W_OK | X_OK) != 0)
+            return QStringLiteral("Nella cartella «%1» non si può scrivere: %2")
+                    .arg(shortened(folder), qt_error_string(errno));
+        struct statvfs disk;
+        if (::statvfs(native.constData(), &disk) == 0
+            && (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0)
+            return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shortened(folder));
+    }
+    // In a folder with the sticky bit (as /tmp) only a file's owner may
+    // replace it.
+    for (const QString &file : {record, holder}) {
+        struct stat folder, st;
+        if (::geteuid() != 0 && ::stat(QFile::encodeName(folderOf(file)).constData(), &folder) == 0
+            && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid()
+            && ::stat(QFile::encodeName(file).constData(), &st) == 0 && st.st_uid != ::geteuid())
+            return QStringLiteral("Il file «%1» è di un altro utente e la sua cartella permette "
+                                  "di sostituirlo solo a lui")
+                    .arg(shortened(file));
+    }
+    return QString();
+}
 
 std::optional<RecordPair> recoverPendingStore(const QString &directory)
 {
@@ -451,6 +525,8 @@ StoreOutcome storeRecord(const QString &directory, qint16 score, const QString &
     // The player learns what became of the record when a step fails.
     bool journalled = false;
     try {
+        if (!nameTooLong(directory).isEmpty())
+            throw QuizError(tooLongReport(directory));
         const auto lock = lockFolder(directory);
         finishPending(directory);
 
@@ -460,6 +536,10 @@ StoreOutcome storeRecord(const QString &directory, qint16 score, const QString &
             return StoreOutcome::BeatenMeanwhile;
         checkReplaceable(recordFile);
         checkReplaceable(holderFile);
+        // What would fail after the journal is in place fails now, so that
+        // no journal waits for a start that cannot finish it either.
+        if (const QString problem = storeProblem(directory); !problem.isEmpty())
+            throw QuizError(problem);
 
         // Both new lines go to the journal first: from the moment it is in
         // place, a start after a kill finishes this store; before it, nothing

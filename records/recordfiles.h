@@ -70,6 +70,11 @@ std::optional<RecordPair> recoverPendingStore(const QString &directory);
 // store can take.
 inline int lockWaitMs = 60000;
 
+// Why a store in the folder would fail as things stand (a folder it may not
+// write, a read-only or full disk, names too long for the system), in words
+// for the player; empty when nothing tells so in advance.
+QString storeProblem(const QString &directory);
+
 enum class StoreOutcome { Stored, BeatenMeanwhile };
 
 // Replaces both files with one CR LF line each: the score and its holder.

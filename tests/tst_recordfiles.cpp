@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <sys/mount.h>
@@ -82,6 +83,21 @@ static QByteArray startShows(const QString &folder)
     }
 }
 
+// A folder nested in base whose path, separator included, is `length`
+// characters long; every part fits a file name.
+static QString folderOfLength(const QString &base, int length)
+{
+    QString folder = base;
+    while (length - folder.size() - 1 > 0) {
+        const int remaining = length - int(folder.size()) - 1;
+        int part = qMin(200, remaining - 1);
+        if (remaining - (part + 1) == 1)
+            --part; // never leave room for a bare separator only
+        folder += u'/' + QString(part, u'c');
+    }
+    return QDir().mkpath(folder) ? folder + u'/' : QString();
+}
+
 class TestRecordFiles : public QObject
 {
     Q_OBJECT
@@ -120,6 +136,9 @@ private slots:
     void oddJournalOrLockIsRefused();
     void fullDiskNeverShowsAMixedPair_data();
     void fullDiskNeverShowsAMixedPair();
+    void storeProblemIsForetold_data();
+    void storeProblemIsForetold();
+    void startWarnsOfAStoreThatWillFail();
 
 private:
     QString dir;
@@ -811,6 +830,152 @@ void TestRecordFiles::fullDiskNeverShowsAMixedPair()
     const QByteArray freed = start();
     QCOMPARE(freed, shown); // the pair in play is the one finished
     QCOMPARE(bytesOf(folder + u"a.txt"_s) + '|' + bytesOf(folder + u"n.txt"_s), freed);
+}
+
+void TestRecordFiles::storeProblemIsForetold_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("warning"); // a piece of it; empty: no warning
+    QTest::addColumn<QString>("storeSays"); // a piece of the failed store's report
+    QTest::newRow("own folder -> no warning, stored") << u"own"_s << QString() << QString();
+    QTest::newRow("folder of another user -> not writable, not stored")
+            << u"foreign"_s << u"non si può scrivere: "_s + qt_error_string(EACCES)
+            << qt_error_string(EACCES);
+    QTest::newRow("read-only disk -> read-only, not stored")
+            << u"readonly"_s << u"non si può scrivere: "_s + qt_error_string(EROFS)
+            << qt_error_string(EROFS);
+    QTest::newRow("full disk -> full, not stored")
+            << u"full"_s << u"è pieno"_s << qt_error_string(ENOSPC);
+    QTest::newRow("4080-character folder -> too long, not stored")
+            << u"long"_s << u"(4080 caratteri) è troppo lungo"_s << u"è troppo lungo"_s;
+    QTest::newRow("sticky folder, another's files -> not replaceable, not stored")
+            << u"sticky"_s << u"è di un altro utente"_s << u"è di un altro utente"_s;
+}
+
+// What a start foretells of a store agrees with what the store then does:
+// a warning for each store that will fail, with its reason, and none for
+// one that succeeds.
+void TestRecordFiles::storeProblemIsForetold()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, warning);
+    QFETCH(QString, storeSays);
+    const bool root = ::geteuid() == 0;
+    if ((setup == u"readonly" || setup == u"full" || setup == u"sticky") && !root)
+        QSKIP("needs root: a mount, or a second user");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    QString folder = base.path() + u"/classe/"_s;
+    if (setup == u"long")
+        folder = folderOfLength(base.path(), 4080);
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray native = QFile::encodeName(folder);
+    const bool tmpfs = setup == u"readonly" || setup == u"full";
+    if (tmpfs)
+        QCOMPARE(::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k"), 0);
+    auto unmount = qScopeGuard([&] {
+        if (tmpfs)
+            ::umount(native.constData());
+    });
+    writeBytes(folder + u"a.txt"_s, "5\r\n");
+    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    bool asNobody = false;
+    if (setup == u"foreign") {
+        QCOMPARE(::chmod(native.constData(), 0755), 0);
+        asNobody = root;
+        if (!root)
+            QCOMPARE(::chmod(native.constData(), 0555), 0);
+    } else if (setup == u"readonly") {
+        QCOMPARE(::mount("tmpfs", native.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"),
+                 0);
+    } else if (setup == u"full") {
+        QFile filler(folder + u"filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    } else if (setup == u"sticky") {
+        QCOMPARE(::chmod(native.constData(), 01777), 0);
+        asNobody = true;
+    }
+
+    const QByteArray received = inChild([&] {
+        if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return QByteArray("<cannot become nobody>");
+        ::signal(SIGXFSZ, SIG_IGN);
+        QString told = records::storeProblem(folder) + u'|';
+        try {
+            told += records::storeRecord(folder, 9, u"Ugo"_s) == records::StoreOutcome::Stored
+                    ? u"stored"_s
+                    : u"beaten"_s;
+        } catch (const QuizError &e) {
+            told += u"failed: "_s + e.message();
+        }
+        return told.toUtf8();
+    });
+    const QString told = QString::fromUtf8(received);
+    const QString foretold = told.section(u'|', 0, 0);
+    const QString done = told.section(u'|', 1);
+    if (warning.isEmpty()) {
+        QCOMPARE(told, u"|stored"_s);
+        return;
+    }
+    QVERIFY2(foretold.contains(warning), qPrintable(told));
+    QVERIFY2(done.startsWith(u"failed: "_s) && done.contains(storeSays)
+                     && done.endsWith(u"Il record non è stato registrato."_s),
+             qPrintable(told));
+    QVERIFY2(!done.contains(u"Impossibile eliminare"_s), qPrintable(told));
+}
+
+// The player learns at start, before fifteen minutes of play, that a record
+// cannot be kept; the countdown waits while the warning is open, and the
+// game then plays as usual. The folder comes from the computer's setting.
+void TestRecordFiles::startWarnsOfAStoreThatWillFail()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = folderOfLength(base.path(), 4080);
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QDir().mkpath(base.path() + u"/conf/Quizzolo"_s));
+    writeBytes(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
+               "[General]\nRecordFolder=" + QFile::encodeName(folder) + '\n');
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.path() + u"/conf"_s));
+
+    Game game;
+    game.tk.scriptStart(u"Ugo"_s);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
+    game.tk.scriptQuestion(2, 3);
+    // The name box, the greeting, then the warning, during which the clock
+    // is looked at.
+    bool clockWaited = false;
+    game.tk.duringNextBox = [&] {
+        game.tk.duringNextBox = [&] {
+            game.tk.duringNextBox = [&] { clockWaited = !game.form()->Timer1->isActive(); };
+        };
+    };
+    game.tavola.show();
+    QVERIFY(game.tk.unexpected.isEmpty());
+    QCOMPARE(game.tk.boxes.size(), 3);
+    const FakeToolkit::Box warning = game.tk.boxes[2];
+    QVERIFY2(warning.prompt.startsWith(u"Attenzione: il record di questa partita non potrà "
+                                       "essere registrato.\nIl percorso della cartella «"_s),
+             qPrintable(warning.prompt));
+    QVERIFY(warning.prompt.endsWith(u"(4080 caratteri) è troppo lungo per i file del record."_s));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(clockWaited);
+    QVERIFY(game.form()->Timer1->isActive());
+    QCOMPARE(game.form()->lblconto->text(), u"00:15:00");
+    QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray());
+
+    // A whole game, then the record's fate in the right words.
+    game.scoreRight(3);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
+    QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
+    QCOMPARE(game.tk.endStatuses, QList<int>{1});
+    QVERIFY2(game.tk.boxes.last().prompt.contains(u"è troppo lungo per i file del record\nIl "
+                                                  "record non è stato registrato."_s),
+             qPrintable(game.tk.boxes.last().prompt));
 }
 
 QTEST_MAIN(TestRecordFiles)
