@@ -5,6 +5,7 @@
 #include "support/bytes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@ class TestRecordKill : public QObject
 
 private slots:
     void killedAtEveryStepLeavesOnePair();
+    void twoCopiesOnAHarderDisk_data();
+    void twoCopiesOnAHarderDisk();
 };
 
 namespace {
@@ -33,6 +36,18 @@ const QByteArray newHolder = "Ugo\r\n";
 QStringList filesIn(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The environment of a child that stores: the shim first, before any
+// sanitizer runtime, with its settings.
+QProcessEnvironment childEnvironment(const char *shim, const QStringList &settings)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QString::fromUtf8(shim));
+    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    for (const QString &setting : settings)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    return env;
 }
 
 } // namespace
@@ -50,14 +65,8 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
         writeBytes(dir + u"n.txt"_s, oldHolder);
 
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KILL_SHIM));
-        env.insert(u"KILL_DIR"_s, dir);
-        env.insert(u"KILL_AT"_s, QString::number(step));
-        // The shim goes in first, before any sanitizer runtime.
-        env.insert(u"ASAN_OPTIONS"_s,
-                   env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
-        child.setProcessEnvironment(env);
+        child.setProcessEnvironment(childEnvironment(
+                KILL_SHIM, {u"KILL_DIR="_s + dir, u"KILL_AT="_s + QString::number(step)}));
         child.start(QStringLiteral(STORE_CHILD), {dir, u"9"_s, u"Ugo"_s});
         QVERIFY(child.waitForFinished(30000));
 
@@ -95,6 +104,61 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
     // Some kills came after the journal was in place: the start finished them.
     QVERIFY(finishedByTheNextStart > 0);
     QVERIFY(finishedByTheNextStart < kills);
+}
+
+void TestRecordKill::twoCopiesOnAHarderDisk_data()
+{
+    QTest::addColumn<QStringList>("first"); // the slow store's settings
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<int>("firstScore");
+    QTest::addColumn<int>("secondScore");
+    // 7 fsyncs of 2 s: longer than a short lock wait.
+    const QStringList slow{u"SLOW_FSYNC_MS=2000"_s};
+    const QStringList aula1{u"SLOW_FSYNC_MS=1000"_s, u"LOCKS_NOT_SHARED=1"_s, u"HOST_NAME=aula1"_s};
+    const QStringList aula2{u"LOCKS_NOT_SHARED=1"_s, u"HOST_NAME=aula2"_s};
+    QTest::newRow("slow disk, 7 then 9 -> 9 waits and is stored")
+            << slow << QStringList() << 7 << 9;
+    QTest::newRow("locks not shared, two computers, 7 then 9 -> 9 waits and is stored")
+            << aula1 << aula2 << 7 << 9;
+    QTest::newRow("locks not shared, two computers, 9 then 7 -> 7 waits and is beaten")
+            << aula1 << aula2 << 9 << 7;
+}
+
+// A second copy stores while the first is in the middle of a slow store: it
+// waits for the live lock, never breaks it, and then stores or finds itself
+// beaten. The disk then holds one store's pair, the higher score, and
+// neither copy said "stored" of a record that is not there.
+void TestRecordKill::twoCopiesOnAHarderDisk()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(int, firstScore);
+    QFETCH(int, secondScore);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u'/';
+    writeBytes(dir + u"a.txt"_s, oldRecord);
+    writeBytes(dir + u"n.txt"_s, oldHolder);
+
+    QProcess slow, other;
+    slow.setProcessEnvironment(childEnvironment(DISK_SHIM, first));
+    other.setProcessEnvironment(childEnvironment(DISK_SHIM, second));
+    slow.start(QStringLiteral(STORE_CHILD), {dir, QString::number(firstScore), u"Ada"_s});
+    QVERIFY(slow.waitForStarted());
+    // The second starts once the first holds the lock.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + u"record.lock"_s), 30000);
+    other.start(QStringLiteral(STORE_CHILD), {dir, QString::number(secondScore), u"Bea"_s});
+    QVERIFY(slow.waitForFinished(120000));
+    QVERIFY(other.waitForFinished(120000));
+    QVERIFY2(slow.exitCode() == 0, slow.readAllStandardError().constData());
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+
+    const bool secondWins = secondScore > firstScore;
+    QCOMPARE(slow.readAllStandardOutput(), QByteArray("stored"));
+    QCOMPARE(other.readAllStandardOutput(), QByteArray(secondWins ? "stored" : "beaten"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s) + '|' + bytesOf(dir + u"n.txt"_s),
+             secondWins ? QByteArray("9\r\n|Bea\r\n") : QByteArray("9\r\n|Ada\r\n"));
+    QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestRecordKill)

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A process that stores one record, as the end of a game does: the folder,
-// the score and the holder on the command line. Exit status 0 when stored,
-// 1 with the report on stderr when a step failed. With --start and the
+// the score and the holder on the command line. Exit status 0 when the
+// store did its work, printing "stored" or "beaten" (another copy stored a
+// higher record meanwhile); 1 with the report on stderr when a step failed. With --start and the
 // folder, it does what a start does with the files instead, and prints the
 // pair it would show as "record|holder".
 
@@ -32,7 +33,8 @@ int main(int argc, char *argv[])
         }
         if (args.size() != 4)
             return 2;
-        records::storeRecord(args[1], qint16(args[2].toInt()), args[3]);
+        const auto outcome = records::storeRecord(args[1], qint16(args[2].toInt()), args[3]);
+        std::printf("%s", outcome == records::StoreOutcome::Stored ? "stored" : "beaten");
     } catch (const QuizError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
