@@ -47,20 +47,20 @@ void BenchMemory::longGameStaysFlat()
     Game game;
     game.start(u"Ugo"_s, 3, 4);
     QVERIFY(QTest::qWaitForWindowExposed(game.form()));
-    game.form()->Timer1->stop(); // the benchmark delivers the ticks
+    Timer1(game.form())->stop(); // the benchmark delivers the ticks
     // A few warm-up cycles fill caches (glyphs, pixmaps) that stay.
     for (int i = 0; i < 20; ++i) {
-        game.answer(QString::number(game.tavola.product));
+        game.answer(QString::number(game.tavola.round().product()));
         game.tk.scriptQuestion(1 + i % 3, i % 11);
-        QTest::keyClick(game.form()->cmdNext, Qt::Key_Return);
+        QTest::keyClick(cmdNext(game.form()), Qt::Key_Return);
         settle();
     }
     const qint64 first = residentKb();
 
     for (int i = 0; i < 2000; ++i) {
-        game.answer(i % 5 ? QString::number(game.tavola.product) : u"99"_s);
+        game.answer(i % 5 ? QString::number(game.tavola.round().product()) : u"99"_s);
         game.tk.scriptQuestion(1 + i % 3, i % 11);
-        QTest::keyClick(game.form()->cmdNext, Qt::Key_Return);
+        QTest::keyClick(cmdNext(game.form()), Qt::Key_Return);
         settle();
     }
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;

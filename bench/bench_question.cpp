@@ -30,11 +30,11 @@ void BenchQuestion::questionCycle()
 
     QBENCHMARK {
         game.tk.scriptQuestion(3, 4);
-        QTest::keyClick(form->cmdNext, Qt::Key_Return);
+        QTest::keyClick(cmdNext(form), Qt::Key_Return);
         game.answer(u"12"_s);
     }
-    QVERIFY(form->cmdNext->isEnabled());
-    QCOMPARE(form->lblMessage->text(), u"Esatto, è incredibile!!!");
+    QVERIFY(cmdNext(form)->isEnabled());
+    QCOMPARE(lblMessage(form)->text(), u"Esatto, è incredibile!!!");
 }
 
 // One tick of the countdown and the events it posts: what a second of a game
@@ -45,14 +45,14 @@ void BenchQuestion::clockTick()
     Game game;
     game.start(u"Ugo"_s, 3, 4);
     QVERIFY(QTest::qWaitForWindowExposed(game.form()));
-    game.form()->Timer1->stop(); // the benchmark delivers the ticks
+    Timer1(game.form())->stop(); // the benchmark delivers the ticks
 
     QBENCHMARK {
         game.tavola.Timer1_Timer();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    QVERIFY(game.tavola.secondsLeft < 900);
+    QVERIFY(game.tavola.round().secondsLeft() < 900);
 }
 
 void BenchQuestion::startWithRecordFile_data()
@@ -79,7 +79,7 @@ void BenchQuestion::startWithRecordFile()
     QBENCHMARK {
         Game game;
         game.start(u"Ugo"_s, 3, 4);
-        shown = game.form()->lblpunti->text().size();
+        shown = lblpunti(game.form())->text().size();
     }
     QCOMPARE(shown, qMin<qint64>(qMax<qint64>(size, 3), 4096));
 }

@@ -3,16 +3,18 @@
 
 #pragma once
 
+#include "core/round.h"
+
 #include <QObject>
 #include <QString>
 
 class TavolaForm;
 class Toolkit;
 
-// The window object of the game: owns the form-level state, which outlives
-// an unload, and the loaded form (null while unloaded). Every handler does
-// its steps on the form's controls; values the game reads back live in the
-// controls' captions.
+// The window object of the game: owns the game's rules and state (the
+// round), which outlive an unload, and the loaded form (null while
+// unloaded). Every handler does its steps in order as calls on the round
+// and the form; the form shows what the round announces.
 class Tavola : public QObject
 {
     Q_OBJECT
@@ -28,16 +30,9 @@ public:
     void unload();
 
     TavolaForm *form() const { return m_form; }
-
-    // Form-level variables, in their order of declaration.
-    qint16 product = 0;
-    qint16 correctCount = 0;
-    qint16 wrongCount = 0;
-    qint16 clockHours = 0;
-    qint16 clockMinutes = 0;
-    float clockSeconds = 0.0f;
-    qint16 secondsLeft = 0;
-    QString windowsDir; // the record files' directory, with a trailing separator
+    const Round &round() const { return m_round; }
+    // Where the record files are, with a trailing separator.
+    const QString &recordFolder() const { return m_recordFolder; }
 
     // Event handlers.
     void Form_Load();
@@ -53,15 +48,13 @@ private:
     void bindEvents();
     void buildControls();
     void StartClock();
-    void ShowClock();
-    QString clockText(const QString &minutesPattern) const;
     void ShowTimeInCaption();
     void EndGame();
-    QString GetSystemDir();
-    QString Leggifiletxt(const QString &nomefile);
     void OpenRecordFiles();
     void WarnIfStoreWillFail();
 
+    Round m_round;
+    QString m_recordFolder;
     bool m_ending = false;
 
     Toolkit &m_toolkit;

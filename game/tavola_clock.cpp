@@ -6,57 +6,19 @@
 #include "core/textnumber.h"
 #include "ui/tavolaform.h"
 
-#include <QTimer>
-
-using namespace textnumber;
-
 void Tavola::StartClock()
 {
-    m_form->Timer1->start();
-    clockHours = 0;
-    clockMinutes = 15;
-    clockSeconds = 0.0f;
-    secondsLeft = roundToInteger(900);
-    // "15" has no digit place: the start always reads 15 minutes.
-    m_form->lblconto->setText(clockText(QStringLiteral("15")));
-}
-
-void Tavola::ShowClock()
-{
-    m_form->lblconto->setText(clockText(QStringLiteral("00")));
-}
-
-QString Tavola::clockText(const QString &minutesPattern) const
-{
-    return numberPattern(clockHours, QStringLiteral("00")) + u':'
-            + numberPattern(clockMinutes, minutesPattern) + u':'
-            + numberPattern(clockSeconds, QStringLiteral("00"));
+    m_form->startClock();
+    m_round.startClock();
 }
 
 void Tavola::Timer1_Timer()
 {
-    if (m_form->lblconto->text() == u"00:00:00") {
+    if (m_round.timeIsUp()) {
         EndGame();
         return;
     }
-    if (clockSeconds == 0.0f) {
-        if (clockMinutes > 0) {
-            clockMinutes = integerAdd(clockMinutes, -1);
-            clockSeconds = 60.0f;
-        } else if (clockMinutes == 0) {
-            if (clockHours > 0) {
-                clockHours = integerAdd(clockHours, -1);
-                clockMinutes = 59;
-                clockSeconds = 60.0f;
-            } else {
-                clockHours = 0;
-                clockMinutes = 0;
-            }
-        }
-    }
-    clockSeconds = clockSeconds - 1.0f;
-    secondsLeft = integerAdd(secondsLeft, -1);
-    ShowClock();
+    m_round.tick();
 }
 
 void Tavola::Form_Resize()
@@ -70,5 +32,5 @@ void Tavola::Form_Resize()
 // The seconds left read as a time of day: 899 s shows as 12:14 AM.
 void Tavola::ShowTimeInCaption()
 {
-    m_form->setWindowTitle(mediumTime(secondsLeft / 86400.0));
+    m_form->setWindowTitle(textnumber::mediumTime(m_round.secondsLeft() / 86400.0));
 }

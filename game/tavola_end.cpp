@@ -5,7 +5,6 @@
 
 #include "core/textnumber.h"
 #include "records/recordfiles.h"
-#include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
 using namespace textnumber;
@@ -17,17 +16,18 @@ void Tavola::EndGame()
         return;
     m_ending = true;
 
-    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(secondsLeft),
+    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(m_round.secondsLeft()),
                      QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton,
                      QStringLiteral("Data ") + shortDate(m_toolkit.today()));
 
-    // lblScore shows correctCount; lblpunti whatever the record file holds.
-    if (!records::beatsRecord(correctCount, m_form->lblpunti->text())) {
+    // The record in play is whatever its file held.
+    if (!records::beatsRecord(m_round.correctCount(), m_round.record())) {
         m_toolkit.endProgram(0);
         return;
     }
 
-    const auto outcome = records::storeRecord(windowsDir, correctCount, m_form->lblnome1->text());
+    const auto outcome
+            = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player());
     if (outcome == records::StoreOutcome::Stored)
         m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
     m_toolkit.endProgram(0);

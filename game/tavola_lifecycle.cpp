@@ -4,14 +4,12 @@
 #include "game/tavola.h"
 
 #include "core/textnumber.h"
+#include "records/recordfiles.h"
 #include "ui/guard.h"
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
-#include <QTimer>
-
 using textnumber::firstLine;
-using textnumber::roundToInteger;
 
 Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) { }
 
@@ -41,8 +39,10 @@ void Tavola::unload()
         return;
     TavolaForm *form = m_form;
     m_form = nullptr;
-    form->Timer1->stop();
+    form->stopClock();
     form->disconnect(this);
+    m_round.disconnect(form);
+    form->setKeyPressHandler(nullptr);
     form->hide();
     form->deleteLater();
 }
@@ -50,10 +50,13 @@ void Tavola::unload()
 void Tavola::bindEvents()
 {
     TavolaForm *f = m_form;
-    connect(f, &TavolaForm::txtAnswerKeyPress, this,
-            guarded(m_toolkit, [this](qint16 &KeyAscii) { txtAnswer_KeyPress(KeyAscii); }));
+    f->setKeyPressHandler([this](qint16 KeyAscii) {
+        if (!runGuarded(m_toolkit, [&] { txtAnswer_KeyPress(KeyAscii); }))
+            return qint16(0);
+        return KeyAscii;
+    });
     connect(f, &TavolaForm::resized, this, guarded(m_toolkit, [this] { Form_Resize(); }));
-    connect(f->Timer1, &QTimer::timeout, this, guarded(m_toolkit, [this] { Timer1_Timer(); }));
+    connect(f, &TavolaForm::ticked, this, guarded(m_toolkit, [this] { Timer1_Timer(); }));
     // Closing the only window ends the program without any game logic.
     connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
 }
@@ -64,31 +67,38 @@ void Tavola::buildControls()
 {
     TavolaForm *f = m_form;
     f->buildControls();
-    connect(f->cmdNext, &QPushButton::clicked, this,
-            guarded(m_toolkit, [this] { cmdNext_Click(); }));
-    connect(f->cmdExit, &QPushButton::clicked, this,
-            guarded(m_toolkit, [this] { cmdExit_Click(); }));
-    connect(f->Next, &QAction::triggered, this, guarded(m_toolkit, [this] { Next_Click(); }));
+    connect(f, &TavolaForm::nextRequested, this, guarded(m_toolkit, [this] { cmdNext_Click(); }));
+    connect(f, &TavolaForm::exitRequested, this, guarded(m_toolkit, [this] { cmdExit_Click(); }));
+    connect(f, &TavolaForm::newGameRequested, this, guarded(m_toolkit, [this] { Next_Click(); }));
+
+    // What the round announces, the form shows.
+    connect(&m_round, &Round::playerChanged, f, &TavolaForm::showPlayer);
+    connect(&m_round, &Round::recordChanged, f, &TavolaForm::showRecord);
+    connect(&m_round, &Round::questionPosed, f, &TavolaForm::showQuestion);
+    connect(&m_round, &Round::tintChanged, f,
+            [f](Tint tint) { f->setBackColor(QColor(tint.red, tint.green, tint.blue)); });
+    connect(&m_round, &Round::judged, f, &TavolaForm::showVerdict);
+    connect(&m_round, &Round::countsChanged, f, &TavolaForm::showCounts);
+    connect(&m_round, &Round::clockChanged, f,
+            [f](const QString &text, qint16 secondsLeft) { f->showClock(text, secondsLeft); });
 }
 
 void Tavola::Form_Load()
 {
-    correctCount = 0;
-    wrongCount = 0;
-    m_form->Timer1->stop();
+    m_round.resetCounts();
+    m_form->stopClock();
 
     const QString name = firstLine(m_toolkit.inputBox(QStringLiteral("Come ti chiami?")));
     m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "));
     buildControls();
-    m_form->lblnome1->setText(name);
+    m_round.setPlayer(name);
 
     StartClock();
-    windowsDir = GetSystemDir();
+    m_recordFolder = records::dataDirectory();
     OpenRecordFiles();
     WarnIfStoreWillFail();
 
-    secondsLeft = roundToInteger(clockSeconds + 900);
-    ShowClock();
+    m_round.settleClock();
 }
 
 void Tavola::Form_Activate()

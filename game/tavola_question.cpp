@@ -7,12 +7,11 @@
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
-using namespace textnumber;
+using textnumber::integerPart;
 
 void Tavola::cmdNext_Click()
 {
-    m_form->txtAnswer->setText(QString());
-    m_form->lblMessage->setText(QString());
+    m_form->clearAnswer();
     m_toolkit.reseedRandom();
 
     qint16 first = 0;
@@ -20,10 +19,7 @@ void Tavola::cmdNext_Click()
         first = integerPart(m_toolkit.randomFraction() * 4.0);
     const qint16 second = integerPart(m_toolkit.randomFraction() * 11.0);
 
-    m_form->lblNum1->setText(numberPattern(first, QStringLiteral("#0")));
-    m_form->lblNum2->setText(numberPattern(second, QStringLiteral("#0")));
-    product = qint16(second * first);
-    m_form->cmdNext->setEnabled(false);
-    m_form->setBackColor(QColor(20 * first, 20 * second, 50 * first));
-    m_form->txtAnswer->setFocus();
+    m_round.pose(first, second);
+    m_form->enableNext(false);
+    m_form->focusAnswer();
 }

@@ -7,45 +7,31 @@
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
-#include <QTimer>
-
-QString Tavola::GetSystemDir()
-{
-    return records::dataDirectory();
-}
-
-QString Tavola::Leggifiletxt(const QString &nomefile)
-{
-    return records::readWhole(nomefile);
-}
-
 void Tavola::OpenRecordFiles()
 {
     // A store that could not be finished yet is the pair in play.
-    if (const auto pending = records::recoverPendingStore(windowsDir)) {
-        m_form->lblpunti->setText(pending->record);
-        m_form->lblnome->setText(pending->holder);
+    if (const auto pending = records::recoverPendingStore(m_recordFolder)) {
+        m_round.setRecord(pending->record, pending->holder);
         return;
     }
-    records::ensureExists(records::recordPath(windowsDir));
-    records::ensureExists(records::holderPath(windowsDir));
-    m_form->lblpunti->setText(Leggifiletxt(records::recordPath(windowsDir)));
-    m_form->lblnome->setText(Leggifiletxt(records::holderPath(windowsDir)));
+    records::ensureExists(records::recordPath(m_recordFolder));
+    records::ensureExists(records::holderPath(m_recordFolder));
+    m_round.setRecord(records::readWhole(records::recordPath(m_recordFolder)),
+                      records::readWhole(records::holderPath(m_recordFolder)));
 }
 
 // Said before the player plays fifteen minutes for a record that cannot be
 // kept; the countdown waits while the box is open.
 void Tavola::WarnIfStoreWillFail()
 {
-    const QString problem = records::storeProblem(windowsDir);
+    const QString problem = records::storeProblem(m_recordFolder);
     if (problem.isEmpty())
         return;
-    const bool running = m_form->Timer1->isActive();
-    m_form->Timer1->stop();
+    m_form->stopClock();
     m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
                                     "registrato.\n%1.")
                              .arg(problem),
                      QMessageBox::Ok, QMessageBox::Warning);
-    if (running && m_form)
-        m_form->Timer1->start();
+    if (m_form)
+        m_form->startClock();
 }

@@ -65,10 +65,10 @@ void TestCountdown::timeline()
     QFETCH(int, ticks);
     QFETCH(QString, label);
     QFETCH(int, secondsLeft);
-    QCOMPARE(game->form()->Timer1->interval(), 1000);
+    QCOMPARE(Timer1(game->form())->interval(), 1000);
     game->ticks(ticks);
-    QCOMPARE(game->form()->lblconto->text(), label);
-    QCOMPARE(game->tavola.secondsLeft, secondsLeft);
+    QCOMPARE(lblconto(game->form())->text(), label);
+    QCOMPARE(game->tavola.round().secondsLeft(), secondsLeft);
     QVERIFY(game->tk.endStatuses.isEmpty());
     QCOMPARE(game->tk.boxes.size(), 2); // the name and the greeting only
 }
@@ -77,11 +77,11 @@ void TestCountdown::secondsLeftMatchesLabelAtEveryTick()
 {
     for (int tick = 1; tick <= 900; ++tick) {
         game->tavola.Timer1_Timer();
-        const QStringList parts = game->form()->lblconto->text().split(u':');
+        const QStringList parts = lblconto(game->form())->text().split(u':');
         QCOMPARE(parts.size(), 3);
         const int shown = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
         QCOMPARE(shown, 900 - tick);
-        QCOMPARE(int(game->tavola.secondsLeft), shown);
+        QCOMPARE(int(game->tavola.round().secondsLeft()), shown);
     }
 }
 
@@ -95,8 +95,8 @@ void TestCountdown::tickAfterZeroStartsTheEndOnce()
     int secondsDuringFarewell = -1;
     game->tk.msgAnswers.enqueue(QMessageBox::Ok);
     game->tk.duringNextBox = [&] {
-        labelDuringFarewell = game->form()->lblconto->text();
-        secondsDuringFarewell = game->tavola.secondsLeft;
+        labelDuringFarewell = lblconto(game->form())->text();
+        secondsDuringFarewell = game->tavola.round().secondsLeft();
         game->ticks(3);
     };
     game->tavola.Timer1_Timer(); // tick 901
@@ -118,7 +118,7 @@ void TestCountdown::minimiseAndRestoreSetTheCaption()
     QTRY_COMPARE(form->windowTitle(), u"12:14 AM"); // 899 s as a time of day
     game->ticks(120);
     QCOMPARE(form->windowTitle(), u"12:14 AM");
-    QCOMPARE(form->lblconto->text(), u"00:12:59");
+    QCOMPARE(lblconto(form)->text(), u"00:12:59");
 
     form->showMaximized();
     QTRY_COMPARE(form->windowTitle(), u"Giocare con la tavola pitagorica");
@@ -149,9 +149,9 @@ void TestCountdown::tickRepaintsOnlyTheClock()
     for (QWidget *w : widgets)
         w->installEventFilter(&spy);
     // A full paint of our own: once it is done, nothing else is pending.
-    form->centralwidget->update();
+    centralwidget(form)->update();
     QTRY_VERIFY(std::any_of(spy.painted.cbegin(), spy.painted.cend(), [&](const auto &p) {
-        return p.first == form->centralwidget && p.second == form->centralwidget->rect();
+        return p.first == centralwidget(form) && p.second == centralwidget(form)->rect();
     }));
     spy.painted.clear();
 
@@ -159,10 +159,10 @@ void TestCountdown::tickRepaintsOnlyTheClock()
     // One flush paints every region the tick made dirty.
     QTRY_VERIFY(!spy.painted.isEmpty());
 
-    const QRect clock = form->lblconto->geometry();
+    const QRect clock = lblconto(form)->geometry();
     for (const auto &[widget, rect] : std::as_const(spy.painted)) {
-        const QRect inClient(widget->mapTo(form->centralwidget, rect.topLeft()), rect.size());
-        QVERIFY2(widget == form->lblconto || widget == form->centralwidget,
+        const QRect inClient(widget->mapTo(centralwidget(form), rect.topLeft()), rect.size());
+        QVERIFY2(widget == lblconto(form) || widget == centralwidget(form),
                  qPrintable(widget->objectName()));
         QVERIFY2(clock.contains(inClient), qPrintable(widget->objectName()));
     }

@@ -99,7 +99,7 @@ void TestEndGame::recordCheck()
     QCOMPARE(bytesOf(dir + u"a.txt"_s), stored ? QByteArray::number(score) + "\r\n" : recordFile);
     QCOMPARE(bytesOf(dir + u"n.txt"_s), stored ? QByteArray("Lia\r\n") : QByteArray("Zeno\r\n"));
     // The window keeps showing the record it read at the start.
-    QCOMPARE(game.form()->lblpunti->text().toLatin1(), recordFile);
+    QCOMPARE(lblpunti(game.form())->text().toLatin1(), recordFile);
 }
 
 void TestEndGame::storedBytesReadBackWhole_data()
@@ -125,8 +125,8 @@ void TestEndGame::storedBytesReadBackWhole()
 
     Game next;
     next.start(u"Bea"_s);
-    QCOMPARE(next.form()->lblpunti->text(), u"12\r\n");
-    QCOMPARE(next.form()->lblnome->text(), name + u"\r\n"_s);
+    QCOMPARE(lblpunti(next.form())->text(), u"12\r\n");
+    QCOMPARE(lblnome(next.form())->text(), name + u"\r\n"_s);
 }
 
 void TestEndGame::firstStartCreatesEmptyFiles()
@@ -136,8 +136,8 @@ void TestEndGame::firstStartCreatesEmptyFiles()
     game.start(u"Ugo"_s);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray());
     QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray());
-    QCOMPARE(game.form()->lblpunti->text(), QString());
-    QCOMPARE(game.form()->lblnome->text(), QString());
+    QCOMPARE(lblpunti(game.form())->text(), QString());
+    QCOMPARE(lblnome(game.form())->text(), QString());
 }
 
 void TestEndGame::existingFilesLeftByteForByte()
@@ -150,8 +150,8 @@ void TestEndGame::existingFilesLeftByteForByte()
     game.start(u"Ugo"_s);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), record);
     QCOMPARE(bytesOf(dir + u"n.txt"_s), holder);
-    QCOMPARE(game.form()->lblpunti->text(), QString::fromLatin1(record));
-    QCOMPARE(game.form()->lblnome->text(), u"Zeno");
+    QCOMPARE(lblpunti(game.form())->text(), QString::fromLatin1(record));
+    QCOMPARE(lblnome(game.form())->text(), u"Zeno");
 }
 
 void TestEndGame::nameOfTheNewGameIsStored()
@@ -162,7 +162,7 @@ void TestEndGame::nameOfTheNewGameIsStored()
     game.tk.msgAnswers.enqueue(QMessageBox::Yes);
     game.tk.scriptStart(u"Bea"_s);
     game.tk.scriptQuestion(2, 3);
-    game.form()->Next->trigger();
+    Next(game.form())->trigger();
     game.scoreRight(2);
     game.tk.msgAnswers.enqueue(QMessageBox::Ok);
     game.tk.msgAnswers.enqueue(QMessageBox::Ok);
@@ -178,7 +178,7 @@ void TestEndGame::exitWritesNothing()
     Game game;
     game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(5);
-    game.form()->cmdExit->click();
+    cmdExit(game.form())->click();
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("1\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));

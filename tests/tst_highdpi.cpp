@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "support/controls.h"
 #include "ui/graphicbutton.h"
 #include "ui/tavolaform.h"
 
@@ -62,11 +63,11 @@ void TestHighDpi::picturesAreDrawnAtTwice()
     QFETCH(QSize, logical);
     QPixmap shown;
     if (what == u"Image1")
-        shown = form->Image1->pixmap();
+        shown = Image1(form)->pixmap();
     else if (what == u"pointer")
-        shown = form->centralwidget->cursor().pixmap();
+        shown = centralwidget(form)->cursor().pixmap();
     else if (what == u"Label5")
-        shown = form->Label5->cursor().pixmap();
+        shown = Label5(form)->cursor().pixmap();
     else
         shown = form->findChild<GraphicButton *>(what)->shownPicture();
     QCOMPARE(shown.devicePixelRatio(), 2.0);
@@ -80,13 +81,13 @@ void TestHighDpi::backgroundIsPaintedFromTheSharpPicture()
     const QImage sharp(u":/assets/background@2x.gif"_s);
     QCOMPARE(sharp.size(), QSize(400, 520));
     form->setBackColor(QColor(255, 0, 255));
-    const QImage painted = form->centralwidget->grab().toImage();
+    const QImage painted = centralwidget(form)->grab().toImage();
     QCOMPARE(painted.devicePixelRatio(), 2.0);
     int differentFromUpscale = 0;
     const QImage blunt(u":/assets/background.gif"_s);
     for (int y = 1; y < 520; y += 37) {
         for (int x = 1; x < 400; x += 29) {
-            if (form->centralwidget->childAt(x / 2, y / 2))
+            if (centralwidget(form)->childAt(x / 2, y / 2))
                 continue; // a control covers the picture there
             QVERIFY2(painted.pixel(x, y) == sharp.pixel(x, y),
                      qPrintable(u"at %1,%2"_s.arg(x).arg(y)));

@@ -288,7 +288,7 @@ void TestRecordFiles::largeRecordFileIsReadBounded()
     }
     Game game;
     game.start(u"Ugo"_s, 2, 3);
-    const QString caption = game.form()->lblpunti->text();
+    const QString caption = lblpunti(game.form())->text();
     QCOMPARE(caption.size(), records::maxReadBytes);
     if (shown.isEmpty())
         QVERIFY(caption.startsWith(QString::fromLatin1(head)));
@@ -322,7 +322,7 @@ void TestRecordFiles::nameKeepsItsFirstLine()
     Game game;
     game.start(typed, 2, 3);
     QCOMPARE(game.tk.boxes.at(1).prompt, u' ' + kept + u" vediamo se sei un vero campione  "_s);
-    QCOMPARE(game.form()->lblnome1->text(), kept);
+    QCOMPARE(lblnome1(game.form())->text(), kept);
 
     game.scoreRight(1);
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
@@ -394,7 +394,7 @@ void TestRecordFiles::linkedRecordFileIsReadAndReplacedThrough()
 
     Game game;
     game.start(u"Ugo"_s, 2, 3);
-    QCOMPARE(game.form()->lblpunti->text(), u"3\r\n");
+    QCOMPARE(lblpunti(game.form())->text(), u"3\r\n");
     game.scoreRight(4);
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     game.ticks(901);
@@ -658,7 +658,7 @@ void TestRecordFiles::unfinishableStoreIsThePairInPlay()
     // A start that can write finishes it.
     Game game;
     game.start(u"Bea"_s, 2, 3);
-    QCOMPARE(game.form()->lblpunti->text(), u"9\r\n");
+    QCOMPARE(lblpunti(game.form())->text(), u"9\r\n");
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("9\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Ugo\r\n"));
     QVERIFY(!QFileInfo::exists(dir + u"record.journal"_s));
@@ -950,7 +950,7 @@ void TestRecordFiles::startWarnsOfAStoreThatWillFail()
     bool clockWaited = false;
     game.tk.duringNextBox = [&] {
         game.tk.duringNextBox = [&] {
-            game.tk.duringNextBox = [&] { clockWaited = !game.form()->Timer1->isActive(); };
+            game.tk.duringNextBox = [&] { clockWaited = !Timer1(game.form())->isActive(); };
         };
     };
     game.tavola.show();
@@ -964,8 +964,8 @@ void TestRecordFiles::startWarnsOfAStoreThatWillFail()
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(clockWaited);
-    QVERIFY(game.form()->Timer1->isActive());
-    QCOMPARE(game.form()->lblconto->text(), u"00:15:00");
+    QVERIFY(Timer1(game.form())->isActive());
+    QCOMPARE(lblconto(game.form())->text(), u"00:15:00");
     QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray());
 
     // A whole game, then the record's fate in the right words.

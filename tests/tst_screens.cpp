@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "support/controls.h"
 #include "ui/graphicbutton.h"
 #include "ui/tavolaform.h"
 
@@ -98,7 +99,7 @@ void TestScreens::buttonsPaintPictureAndCaption()
     b->setEnabled(enabled);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->txtAnswer->setFocus();
+    txtAnswer(form)->setFocus();
 
     const QImage shot = b->grab().toImage();
     const qreal ratio = shot.devicePixelRatio();
@@ -226,7 +227,7 @@ void TestScreens::everyControlCanBeSeen()
         QVERIFY(!area || !area->horizontalScrollBar()->isVisible());
     }
     for (QWidget *control :
-         form->centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+         centralwidget(form)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!control->isVisible() || control->objectName() == u"Command1")
             continue; // Command1 lies under cmdNext
         if (area) {
@@ -234,9 +235,9 @@ void TestScreens::everyControlCanBeSeen()
             area->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1,
                                 control->height() / 2 + 1);
         }
-        const QRect shownPart = form->centralwidget->visibleRegion().boundingRect();
+        const QRect shownPart = centralwidget(form)->visibleRegion().boundingRect();
         const QRect shown
-                = QRect(form->centralwidget->mapToGlobal(shownPart.topLeft()), shownPart.size())
+                = QRect(centralwidget(form)->mapToGlobal(shownPart.topLeft()), shownPart.size())
                           .intersected(available);
         const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
         QVERIFY2(shown.contains(at),
@@ -257,11 +258,11 @@ void TestScreens::focusedControlIsBroughtIntoView()
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     }
-    form->txtAnswer->setFocus();
-    QTRY_VERIFY(form->txtAnswer->hasFocus());
-    const QRect shownPart = form->centralwidget->visibleRegion().boundingRect();
-    const QRect shown(form->centralwidget->mapToGlobal(shownPart.topLeft()), shownPart.size());
-    const QRect box(form->txtAnswer->mapToGlobal(QPoint(0, 0)), form->txtAnswer->size());
+    txtAnswer(form)->setFocus();
+    QTRY_VERIFY(txtAnswer(form)->hasFocus());
+    const QRect shownPart = centralwidget(form)->visibleRegion().boundingRect();
+    const QRect shown(centralwidget(form)->mapToGlobal(shownPart.topLeft()), shownPart.size());
+    const QRect box(txtAnswer(form)->mapToGlobal(QPoint(0, 0)), txtAnswer(form)->size());
     QVERIFY(shown.contains(box));
 }
 

@@ -40,7 +40,7 @@ void startActive(Game &game, int first, int second)
 {
     game.start(u"Ugo"_s, first, second);
     QVERIFY(QTest::qWaitForWindowActive(game.form()));
-    QTRY_COMPARE(QApplication::focusWidget(), game.form()->txtAnswer);
+    QTRY_COMPARE(QApplication::focusWidget(), txtAnswer(game.form()));
 }
 
 } // namespace
@@ -53,14 +53,14 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     QTRY_COMPARE(focusedSays(), u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio");
 
     game.answer(u"15"_s);
-    QCOMPARE(QApplication::focusWidget(), form->cmdNext);
+    QCOMPARE(QApplication::focusWidget(), cmdNext(form));
     QTRY_COMPARE(focusedSays(),
                  u"Nuovo calcolo | Esatto, è incredibile!!! Esatte 1, errate 0, totali 1.");
-    QCOMPARE(form->cmdNext->toolTip(), u"Go"); // what shows on screen stays
+    QCOMPARE(cmdNext(form)->toolTip(), u"Go"); // what shows on screen stays
 
     game.tk.scriptQuestion(2, 7);
-    QTest::keyClick(form->cmdNext, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    QTest::keyClick(cmdNext(form), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
     QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 7? | scrivi qui il prodotto e premi Invio");
 
     game.answer(u"9"_s);
@@ -75,11 +75,11 @@ void TestSpoken::questionPosedWithFocusInTheBox()
     startActive(game, 3, 5);
     TavolaForm *form = game.form();
     game.answer(u"15"_s);
-    form->txtAnswer->setFocus(Qt::MouseFocusReason);
+    txtAnswer(form)->setFocus(Qt::MouseFocusReason);
     game.tk.scriptQuestion(1, 4);
-    QTest::keyClick(form->txtAnswer, Qt::Key_Return);
-    QCOMPARE(form->lblNum2->text(), u"4");
-    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    QTest::keyClick(txtAnswer(form), Qt::Key_Return);
+    QCOMPARE(lblNum2(form)->text(), u"4");
+    QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
     QTRY_VERIFY2(focusedSays().startsWith(u"Quanto fa 1 per 4? | "), qPrintable(focusedSays()));
 }
 
@@ -89,20 +89,20 @@ void TestSpoken::timeLeftWhenThePlayerComesBackToTheBox()
     startActive(game, 3, 5);
     TavolaForm *form = game.form();
     game.ticks(75);
-    QCOMPARE(form->lblconto->text(), u"00:13:45");
+    QCOMPARE(lblconto(form)->text(), u"00:13:45");
     // Tab from the answer box goes round to cmdExit, then back.
-    QTest::keyClick(form->txtAnswer, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Command1);
-    QTest::keyClick(form->Command1, Qt::Key_Tab);
+    QTest::keyClick(txtAnswer(form), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Command1(form));
+    QTest::keyClick(Command1(form), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
     QTRY_COMPARE(focusedSays(),
                  u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio. "
                  u"Restano 13 minuti e 45 secondi");
     // A question posed by the game itself stays short.
     game.answer(u"15"_s);
     game.tk.scriptQuestion(2, 2);
-    QTest::keyClick(form->cmdNext, Qt::Key_Return);
+    QTest::keyClick(cmdNext(form), Qt::Key_Return);
     QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 2? | scrivi qui il prodotto e premi Invio");
 }
 
@@ -113,7 +113,7 @@ void TestSpoken::clockTicksChangeNothingThatIsRead()
     startActive(game, 3, 5);
     const QString before = focusedSays();
     game.ticks(5);
-    QCOMPARE(QApplication::focusWidget(), game.form()->txtAnswer);
+    QCOMPARE(QApplication::focusWidget(), txtAnswer(game.form()));
     QTRY_COMPARE(focusedSays(), before);
 }
 

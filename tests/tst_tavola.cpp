@@ -91,22 +91,22 @@ void TestTavola::startSequence()
     QCOMPARE(tk->boxes[1].buttons, QMessageBox::Ok);
     QVERIFY(tk->boxes[1].title.isEmpty());
 
-    QCOMPARE(form()->lblnome1->text(), name);
+    QCOMPARE(lblnome1(form())->text(), name);
     // Set while the window was hidden, the name still fits its label.
-    QCOMPARE(form()->lblnome1->size(), form()->lblnome1->sizeHint());
-    QCOMPARE(tavola->correctCount, 0);
-    QCOMPARE(tavola->wrongCount, 0);
-    QCOMPARE(form()->lblconto->text(), u"00:15:00");
-    QCOMPARE(tavola->secondsLeft, 900);
-    QVERIFY(form()->Timer1->isActive());
+    QCOMPARE(lblnome1(form())->size(), lblnome1(form())->sizeHint());
+    QCOMPARE(tavola->round().correctCount(), 0);
+    QCOMPARE(tavola->round().wrongCount(), 0);
+    QCOMPARE(lblconto(form())->text(), u"00:15:00");
+    QCOMPARE(tavola->round().secondsLeft(), 900);
+    QVERIFY(Timer1(form())->isActive());
     QVERIFY(form()->isVisible());
     QVERIFY(form()->isMaximized());
     QCOMPARE(form()->windowTitle(), u"Giocare con la tavola pitagorica");
     // The first question comes with the activation, without any click.
-    QCOMPARE(form()->lblNum1->text(), u"2");
-    QCOMPARE(form()->lblNum2->text(), u"3");
-    QVERIFY(!form()->cmdNext->isEnabled());
-    QCOMPARE(form()->focusWidget(), form()->txtAnswer);
+    QCOMPARE(lblNum1(form())->text(), u"2");
+    QCOMPARE(lblNum2(form())->text(), u"3");
+    QVERIFY(!cmdNext(form())->isEnabled());
+    QCOMPARE(form()->focusWidget(), txtAnswer(form()));
 }
 
 void TestTavola::windowShownOnlyAfterGreeting()
@@ -119,7 +119,7 @@ void TestTavola::windowShownOnlyAfterGreeting()
     tk->duringNextBox = [&] {
         QVERIFY(tavola->form());
         visibleDuringBoxes.append(tavola->form()->isVisible());
-        timerRunningDuringNameBox = tavola->form()->Timer1->isActive();
+        timerRunningDuringNameBox = Timer1(tavola->form())->isActive();
         tk->duringNextBox = [&] { visibleDuringBoxes.append(tavola->form()->isVisible()); };
     };
     tavola->show();
@@ -165,16 +165,16 @@ void TestTavola::posing()
     const int reseedsBefore = tk->reseeds;
     for (float f : fractions)
         tk->fractions.enqueue(f);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Return); // presses cmdNext
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Return); // presses cmdNext
 
     QVERIFY(tk->fractions.isEmpty());
     QCOMPARE(tk->reseeds, reseedsBefore + 1);
-    QCOMPARE(form()->lblNum1->text(), num1);
-    QCOMPARE(form()->lblNum2->text(), num2);
-    QCOMPARE(tavola->product, product);
+    QCOMPARE(lblNum1(form())->text(), num1);
+    QCOMPARE(lblNum2(form())->text(), num2);
+    QCOMPARE(tavola->round().product(), product);
     QCOMPARE(form()->backColor(), colour);
-    QVERIFY(!form()->cmdNext->isEnabled());
-    QCOMPARE(form()->focusWidget(), form()->txtAnswer);
+    QVERIFY(!cmdNext(form())->isEnabled());
+    QCOMPARE(form()->focusWidget(), txtAnswer(form()));
 }
 
 void TestTavola::newQuestionClearsAnswerAndVerdict()
@@ -182,12 +182,12 @@ void TestTavola::newQuestionClearsAnswerAndVerdict()
     start(u"Ugo"_s, 2, 4);
     answer(u"9"_s);
     QCOMPARE(form()->backColor(), QColor(Qt::black));
-    QVERIFY(!form()->lblMessage->text().isEmpty());
+    QVERIFY(!lblMessage(form())->text().isEmpty());
 
     tk->scriptQuestion(1, 5);
-    form()->cmdNext->click();
-    QCOMPARE(form()->txtAnswer->text(), QString());
-    QCOMPARE(form()->lblMessage->text(), QString());
+    cmdNext(form())->click();
+    QCOMPARE(txtAnswer(form())->text(), QString());
+    QCOMPARE(lblMessage(form())->text(), QString());
     QCOMPARE(form()->backColor(), QColor(20, 100, 50));
 }
 
@@ -212,23 +212,23 @@ void TestTavola::keyFilter()
     QFETCH(QString, typed);
     QFETCH(QString, inBox);
     start(u"Ugo"_s, 1, 1);
-    QTest::keyClicks(form()->txtAnswer, typed);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Escape);
-    QCOMPARE(form()->txtAnswer->text(), inBox);
+    QTest::keyClicks(txtAnswer(form()), typed);
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Escape);
+    QCOMPARE(txtAnswer(form())->text(), inBox);
 
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Backspace);
-    QCOMPARE(form()->txtAnswer->text(), inBox.chopped(1));
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Backspace);
+    QCOMPARE(txtAnswer(form())->text(), inBox.chopped(1));
     // Editing keys that type nothing keep working.
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Home);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Delete);
-    QCOMPARE(form()->txtAnswer->text(), inBox.chopped(1).mid(1));
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Home);
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Delete);
+    QCOMPARE(txtAnswer(form())->text(), inBox.chopped(1).mid(1));
 }
 
 void TestTavola::fifthCharacterRefused()
 {
     start(u"Ugo"_s, 1, 1);
-    QTest::keyClicks(form()->txtAnswer, u"12345"_s);
-    QCOMPARE(form()->txtAnswer->text(), u"1234");
+    QTest::keyClicks(txtAnswer(form()), u"12345"_s);
+    QCOMPARE(txtAnswer(form())->text(), u"1234");
 }
 
 void TestTavola::judging_data()
@@ -261,28 +261,28 @@ void TestTavola::judging()
     const QColor questionColour = form()->backColor();
     answer(typed);
 
-    QCOMPARE(form()->lblMessage->text(), verdict);
+    QCOMPARE(lblMessage(form())->text(), verdict);
     QCOMPARE(form()->backColor(), black ? QColor(Qt::black) : questionColour);
-    QCOMPARE(form()->lblScore->text(), black ? u"0" : u"1");
-    QCOMPARE(form()->lblScore1->text(), black ? u"1" : u"0");
-    QCOMPARE(form()->lblScore2->text(), u"1");
-    QVERIFY(form()->cmdNext->isEnabled());
-    QCOMPARE(form()->focusWidget(), form()->cmdNext);
+    QCOMPARE(lblScore(form())->text(), black ? u"0" : u"1");
+    QCOMPARE(lblScore1(form())->text(), black ? u"1" : u"0");
+    QCOMPARE(lblScore2(form())->text(), u"1");
+    QVERIFY(cmdNext(form())->isEnabled());
+    QCOMPARE(form()->focusWidget(), cmdNext(form()));
 }
 
 void TestTavola::enterTwiceJudgesOnceThenPoses()
 {
     start(u"Ugo"_s, 3, 4);
-    QTest::keyClicks(form()->txtAnswer, u"12"_s);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Enter); // numpad Enter
+    QTest::keyClicks(txtAnswer(form()), u"12"_s);
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Enter); // numpad Enter
     tk->scriptQuestion(2, 2);
     // The focus is now on cmdNext: the second Enter lands there.
     QTest::keyClick(form()->focusWidget(), Qt::Key_Return);
 
-    QCOMPARE(form()->lblScore2->text(), u"1");
-    QCOMPARE(tavola->product, 4);
-    QCOMPARE(form()->lblMessage->text(), QString());
-    QVERIFY(!form()->cmdNext->isEnabled());
+    QCOMPARE(lblScore2(form())->text(), u"1");
+    QCOMPARE(tavola->round().product(), 4);
+    QCOMPARE(lblMessage(form())->text(), QString());
+    QVERIFY(!cmdNext(form())->isEnabled());
 }
 
 // Back in the box after the verdict, Enter presses the default button.
@@ -290,14 +290,14 @@ void TestTavola::enterAfterVerdictNeverJudgesAgain()
 {
     start(u"Ugo"_s, 1, 2);
     answer(u"2"_s);
-    form()->txtAnswer->setFocus();
-    QTest::keyClick(form()->txtAnswer, Qt::Key_5);
-    QCOMPARE(form()->txtAnswer->text(), u"25");
+    txtAnswer(form())->setFocus();
+    QTest::keyClick(txtAnswer(form()), Qt::Key_5);
+    QCOMPARE(txtAnswer(form())->text(), u"25");
     tk->scriptQuestion(1, 3);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
-    QCOMPARE(form()->lblScore2->text(), u"1");
-    QCOMPARE(tavola->product, 3);
-    QCOMPARE(form()->txtAnswer->text(), QString());
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Return);
+    QCOMPARE(lblScore2(form())->text(), u"1");
+    QCOMPARE(tavola->round().product(), 3);
+    QCOMPARE(txtAnswer(form())->text(), QString());
 }
 
 void TestTavola::countsAddUp()
@@ -305,16 +305,16 @@ void TestTavola::countsAddUp()
     start(u"Ugo"_s, 1, 1);
     const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
     for (bool right : rightOrWrong) {
-        const int p = tavola->product;
+        const int p = tavola->round().product();
         answer(QString::number(right ? p : p + 1));
-        QCOMPARE(form()->lblScore2->text().toInt(),
-                 form()->lblScore->text().toInt() + form()->lblScore1->text().toInt());
+        QCOMPARE(lblScore2(form())->text().toInt(),
+                 lblScore(form())->text().toInt() + lblScore1(form())->text().toInt());
         tk->scriptQuestion(2, 3);
-        form()->cmdNext->click();
+        cmdNext(form())->click();
     }
-    QCOMPARE(form()->lblScore->text(), u"4");
-    QCOMPARE(form()->lblScore1->text(), u"3");
-    QCOMPARE(form()->lblScore2->text(), u"7");
+    QCOMPARE(lblScore(form())->text(), u"4");
+    QCOMPARE(lblScore1(form())->text(), u"3");
+    QCOMPARE(lblScore2(form())->text(), u"7");
 }
 
 void TestTavola::pastedAnswerOutOfRangeIsWrong_data()
@@ -335,9 +335,9 @@ void TestTavola::pastedAnswerOutOfRangeIsWrong()
     QFETCH(QString, pasted);
     QFETCH(QString, verdict);
     start(u"Ugo"_s, 2, 3);
-    form()->txtAnswer->setText(pasted);
-    QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
-    QCOMPARE(form()->lblMessage->text(), verdict);
+    txtAnswer(form())->setText(pasted);
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Return);
+    QCOMPARE(lblMessage(form())->text(), verdict);
     QVERIFY(tk->endStatuses.isEmpty());
 }
 
@@ -347,7 +347,7 @@ void TestTavola::nuovoAnsweredNo()
     answer(u"6"_s);
     TavolaForm *before = form();
     tk->msgAnswers.enqueue(QMessageBox::No);
-    form()->Next->trigger();
+    Next(form())->trigger();
 
     const auto &box = tk->boxes.last();
     QCOMPARE(box.prompt, u"INIZIAMO UNA NUOVA GARA  ?");
@@ -356,8 +356,8 @@ void TestTavola::nuovoAnsweredNo()
     QCOMPARE(box.defaultButton, QMessageBox::No);
     QCOMPARE(box.title, u"INIZIARE NUOVA GARA");
     QCOMPARE(form(), before);
-    QCOMPARE(form()->lblScore->text(), u"1");
-    QCOMPARE(form()->lblnome1->text(), u"Ugo");
+    QCOMPARE(lblScore(form())->text(), u"1");
+    QCOMPARE(lblnome1(form())->text(), u"Ugo");
 }
 
 void TestTavola::nuovoAnsweredYes()
@@ -376,7 +376,7 @@ void TestTavola::nuovoAnsweredYes()
             oldWindowHiddenDuringNameBox = before && before->isHidden() && form() != before;
         };
     };
-    form()->Next->trigger();
+    Next(form())->trigger();
     QVERIFY(oldWindowHiddenDuringNameBox);
 
     QCOMPARE(tk->boxes.size(), 5);
@@ -384,18 +384,18 @@ void TestTavola::nuovoAnsweredYes()
     QCOMPARE(tk->boxes[4].prompt, u" Bea vediamo se sei un vero campione  ");
     QVERIFY(form() != before.data());
     QVERIFY(before && before->isHidden());
-    QCOMPARE(form()->lblnome1->text(), u"Bea");
-    QCOMPARE(form()->lblScore->text(), u"0");
-    QCOMPARE(form()->lblScore1->text(), u"0");
-    QCOMPARE(form()->lblScore2->text(), u"0");
-    QCOMPARE(tavola->correctCount, 0);
-    QCOMPARE(tavola->wrongCount, 0);
-    QCOMPARE(tavola->product, 9);
-    QCOMPARE(form()->lblconto->text(), u"00:15:00");
-    QCOMPARE(tavola->secondsLeft, 900);
-    QVERIFY(!before->Timer1->isActive());
+    QCOMPARE(lblnome1(form())->text(), u"Bea");
+    QCOMPARE(lblScore(form())->text(), u"0");
+    QCOMPARE(lblScore1(form())->text(), u"0");
+    QCOMPARE(lblScore2(form())->text(), u"0");
+    QCOMPARE(tavola->round().correctCount(), 0);
+    QCOMPARE(tavola->round().wrongCount(), 0);
+    QCOMPARE(tavola->round().product(), 9);
+    QCOMPARE(lblconto(form())->text(), u"00:15:00");
+    QCOMPARE(tavola->round().secondsLeft(), 900);
+    QVERIFY(!Timer1(before)->isActive());
     QVERIFY(form()->isVisible());
-    QVERIFY(!form()->cmdNext->isEnabled());
+    QVERIFY(!cmdNext(form())->isEnabled());
     QVERIFY(tk->endStatuses.isEmpty());
     QTRY_VERIFY(!before); // the old window is destroyed
 }
@@ -406,13 +406,13 @@ void TestTavola::ciaoMenuChangesNothing()
     answer(u"5"_s);
     const int boxes = tk->boxes.size();
     const QColor colour = form()->backColor();
-    const QString verdict = form()->lblMessage->text();
-    form()->Ciao->trigger();
+    const QString verdict = lblMessage(form())->text();
+    Ciao(form())->trigger();
     QCOMPARE(tk->boxes.size(), boxes);
     QCOMPARE(form()->backColor(), colour);
-    QCOMPARE(form()->lblMessage->text(), verdict);
-    QCOMPARE(form()->lblScore2->text(), u"1");
-    QVERIFY(form()->cmdNext->isEnabled());
+    QCOMPARE(lblMessage(form())->text(), verdict);
+    QCOMPARE(lblScore2(form())->text(), u"1");
+    QVERIFY(cmdNext(form())->isEnabled());
     QVERIFY(tk->endStatuses.isEmpty());
 }
 
@@ -432,7 +432,7 @@ void TestTavola::exitAndClose()
     if (byClose)
         form()->close();
     else
-        QTest::mouseClick(form()->cmdExit, Qt::LeftButton);
+        QTest::mouseClick(cmdExit(form()), Qt::LeftButton);
     QCOMPARE(tk->endStatuses, QList<int>{0});
     QCOMPARE(tk->boxes.size(), boxesBefore);
 }

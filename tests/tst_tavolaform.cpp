@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "support/controls.h"
 #include "ui/tavolaform.h"
 
 #include <QInputMethodEvent>
@@ -51,10 +52,9 @@ private:
 const QList<int> &TestTavolaForm::keepDigitsOnly()
 {
     m_codes.clear();
-    connect(form, &TavolaForm::txtAnswerKeyPress, this, [this](qint16 &KeyAscii) {
+    form->setKeyPressHandler([this](qint16 KeyAscii) {
         m_codes.append(KeyAscii);
-        if (KeyAscii < '0' || KeyAscii > '9')
-            KeyAscii = 0;
+        return KeyAscii < '0' || KeyAscii > '9' ? qint16(0) : KeyAscii;
     });
     return m_codes;
 }
@@ -95,12 +95,14 @@ void TestTavolaForm::enterRule()
     QFETCH(int, exitClicks);
     QFETCH(int, keyPresses);
 
-    form->cmdNext->setEnabled(nextEnabled);
-    QSignalSpy next(form->cmdNext, &QPushButton::clicked);
-    QSignalSpy exit(form->cmdExit, &QPushButton::clicked);
+    cmdNext(form)->setEnabled(nextEnabled);
+    QSignalSpy next(cmdNext(form), &QPushButton::clicked);
+    QSignalSpy exit(cmdExit(form), &QPushButton::clicked);
     QList<int> codes;
-    connect(form, &TavolaForm::txtAnswerKeyPress, this,
-            [&](qint16 &KeyAscii) { codes.append(KeyAscii); });
+    form->setKeyPressHandler([&](qint16 KeyAscii) {
+        codes.append(KeyAscii);
+        return KeyAscii;
+    });
 
     auto *target = form->findChild<QWidget *>(focus);
     QVERIFY(target);
@@ -138,20 +140,20 @@ void TestTavolaForm::keyPressSeesOnlyCharacters()
     QFETCH(int, modifiers);
     QFETCH(int, expected);
     QList<int> codes;
-    connect(form, &TavolaForm::txtAnswerKeyPress, this,
-            [&](qint16 &KeyAscii) { codes.append(KeyAscii); });
-    QTest::keyClick(form->txtAnswer, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    form->setKeyPressHandler([&](qint16 KeyAscii) {
+        codes.append(KeyAscii);
+        return KeyAscii;
+    });
+    QTest::keyClick(txtAnswer(form), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(codes, expected < 0 ? QList<int>() : QList<int>{expected});
 }
 
 void TestTavolaForm::keyAsciiChangedReplacesCharacter()
 {
-    connect(form, &TavolaForm::txtAnswerKeyPress, this, [](qint16 &KeyAscii) {
-        if (KeyAscii == 'a')
-            KeyAscii = '9';
-    });
-    QTest::keyClicks(form->txtAnswer, u"1a"_s);
-    QCOMPARE(form->txtAnswer->text(), u"19");
+    form->setKeyPressHandler(
+            [](qint16 KeyAscii) { return KeyAscii == 'a' ? qint16('9') : KeyAscii; });
+    QTest::keyClicks(txtAnswer(form), u"1a"_s);
+    QCOMPARE(txtAnswer(form)->text(), u"19");
 }
 
 void TestTavolaForm::modifiedKeyTypesNothing_data()
@@ -176,11 +178,11 @@ void TestTavolaForm::modifiedKeyTypesNothing()
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     const QList<int> &codes = keepDigitsOnly();
-    form->txtAnswer->setFocus();
-    QTest::keyClicks(form->txtAnswer, u"1"_s);
-    QTest::sendKeyEvent(QTest::Click, form->txtAnswer, Qt::Key(key), text,
+    txtAnswer(form)->setFocus();
+    QTest::keyClicks(txtAnswer(form), u"1"_s);
+    QTest::sendKeyEvent(QTest::Click, txtAnswer(form), Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->txtAnswer->text(), u"1");
+    QCOMPARE(txtAnswer(form)->text(), u"1");
     QVERIFY(codes.size() <= 2);
     QCOMPARE(codes.first(), int('1'));
 }
@@ -205,11 +207,11 @@ void TestTavolaForm::editingKeysKeepTheirRoles()
 {
     QFETCH(QKeySequence, keys);
     QFETCH(QString, expected);
-    form->txtAnswer->setFocus();
-    QTest::keyClicks(form->txtAnswer, u"123"_s);
+    txtAnswer(form)->setFocus();
+    QTest::keyClicks(txtAnswer(form), u"123"_s);
     for (int i = 0; i < keys.count(); ++i)
-        QTest::keyClick(form->txtAnswer, keys[i].key(), keys[i].keyboardModifiers());
-    QCOMPARE(form->txtAnswer->text(), expected);
+        QTest::keyClick(txtAnswer(form), keys[i].key(), keys[i].keyboardModifiers());
+    QCOMPARE(txtAnswer(form)->text(), expected);
 }
 
 // An input method's committed text is typed: only what KeyPress lets
@@ -217,24 +219,24 @@ void TestTavolaForm::editingKeysKeepTheirRoles()
 void TestTavolaForm::composedTextGoesThroughKeyPress()
 {
     const QList<int> &codes = keepDigitsOnly();
-    form->txtAnswer->setFocus();
+    txtAnswer(form)->setFocus();
     QInputMethodEvent composing(u"´"_s, {});
-    QCoreApplication::sendEvent(form->txtAnswer, &composing);
-    QCOMPARE(form->txtAnswer->text(), QString());
+    QCoreApplication::sendEvent(txtAnswer(form), &composing);
+    QCOMPARE(txtAnswer(form)->text(), QString());
     QInputMethodEvent committed;
     committed.setCommitString(u"é7x"_s);
-    QCoreApplication::sendEvent(form->txtAnswer, &committed);
-    QCOMPARE(form->txtAnswer->text(), u"7");
+    QCoreApplication::sendEvent(txtAnswer(form), &committed);
+    QCOMPARE(txtAnswer(form)->text(), u"7");
     QCOMPARE(codes, (QList<int>{0xE9, '7', 'x'}));
 }
 
 void TestTavolaForm::autoSizeLabelKeepsLeftTop()
 {
-    const QPoint topLeft = form->lblnome1->pos();
-    const int narrow = form->lblnome1->width();
-    form->lblnome1->setText(u"Bartolomeo Maria Vittoria"_s);
-    QTRY_VERIFY(form->lblnome1->width() > narrow + 100);
-    QCOMPARE(form->lblnome1->pos(), topLeft);
+    const QPoint topLeft = lblnome1(form)->pos();
+    const int narrow = lblnome1(form)->width();
+    lblnome1(form)->setText(u"Bartolomeo Maria Vittoria"_s);
+    QTRY_VERIFY(lblnome1(form)->width() > narrow + 100);
+    QCOMPARE(lblnome1(form)->pos(), topLeft);
 }
 
 void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder_data()
@@ -270,7 +272,7 @@ void TestTavolaForm::framedAutoSizeLabelIsTextPlusBorder()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, design);
-    auto *label = form->centralwidget->findChild<QLabel *>(name);
+    auto *label = centralwidget(form)->findChild<QLabel *>(name);
     QVERIFY(label);
     label->setText(caption);
     QTRY_COMPARE(label->size(), label->sizeHint());
@@ -322,25 +324,25 @@ void TestTavolaForm::pointerBelongsToWindowSurface()
 
 void TestTavolaForm::fixedSizeLabelKeepsItsRectangle()
 {
-    const QRect before = form->lblMessage->geometry();
-    form->lblMessage->setText(u"Sbagliato!! 12 e ancora molte altre parole che non ci stanno"_s);
+    const QRect before = lblMessage(form)->geometry();
+    lblMessage(form)->setText(u"Sbagliato!! 12 e ancora molte altre parole che non ci stanno"_s);
     QCoreApplication::processEvents();
-    QCOMPARE(form->lblMessage->geometry(), before);
-    QVERIFY(form->lblMessage->wordWrap());
+    QCOMPARE(lblMessage(form)->geometry(), before);
+    QVERIFY(lblMessage(form)->wordWrap());
 }
 
 void TestTavolaForm::paintsWindowColourPictureAndOpaqueLabels()
 {
     form->setBackColor(QColor(20, 140, 150));
-    const QImage shot = form->centralwidget->grab().toImage();
+    const QImage shot = centralwidget(form)->grab().toImage();
     const QImage picture(u":/assets/background.gif"_s);
     QCOMPARE(picture.size(), QSize(200, 260));
 
     // Inside the transparent, empty verdict label, beside the picture.
-    const QPoint inVerdict = form->lblMessage->geometry().topLeft() + QPoint(300, 5);
+    const QPoint inVerdict = lblMessage(form)->geometry().topLeft() + QPoint(300, 5);
     QCOMPARE(QColor(shot.pixel(inVerdict)), QColor(20, 140, 150));
     // The corner of the opaque "=" label shows its own light cyan.
-    const QPoint inEquals = form->Label4->geometry().topLeft() + QPoint(2, 2);
+    const QPoint inEquals = Label4(form)->geometry().topLeft() + QPoint(2, 2);
     QCOMPARE(QColor(shot.pixel(inEquals)), QColor(0x80, 0xFF, 0xFF));
     // The picture sits unscaled at the top left corner.
     for (QPoint p : {QPoint(10, 10), QPoint(100, 100), QPoint(190, 210)})
@@ -349,10 +351,10 @@ void TestTavolaForm::paintsWindowColourPictureAndOpaqueLabels()
 
 void TestTavolaForm::tabChainOverFocusableControls()
 {
-    form->cmdNext->setEnabled(true);
+    cmdNext(form)->setEnabled(true);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->cmdExit->setFocus();
+    cmdExit(form)->setFocus();
     QStringList chain;
     for (int i = 0; i < 5; ++i) {
         chain.append(QApplication::focusWidget()->objectName());
@@ -362,18 +364,18 @@ void TestTavolaForm::tabChainOverFocusableControls()
             chain,
             QStringList({u"cmdExit"_s, u"cmdNext"_s, u"txtAnswer"_s, u"Command1"_s, u"cmdExit"_s}));
 
-    form->cmdNext->setEnabled(false); // a disabled button is passed over
-    form->cmdExit->setFocus();
-    QTest::keyClick(form->cmdExit, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->txtAnswer);
+    cmdNext(form)->setEnabled(false); // a disabled button is passed over
+    cmdExit(form)->setFocus();
+    QTest::keyClick(cmdExit(form), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
 }
 
 void TestTavolaForm::command1LiesUnderNextButton()
 {
-    const QRect under = form->Command1->geometry();
-    QVERIFY(form->cmdNext->geometry().contains(under));
-    QCOMPARE(form->centralwidget->childAt(under.center()), form->cmdNext);
-    QCOMPARE(form->centralwidget->childAt(under.topLeft()), form->cmdNext);
+    const QRect under = Command1(form)->geometry();
+    QVERIFY(cmdNext(form)->geometry().contains(under));
+    QCOMPARE(centralwidget(form)->childAt(under.center()), cmdNext(form));
+    QCOMPARE(centralwidget(form)->childAt(under.topLeft()), cmdNext(form));
 }
 
 void TestTavolaForm::nextButtonPictureFollowsState_data()
@@ -391,12 +393,12 @@ void TestTavolaForm::nextButtonPictureFollowsState()
     QFETCH(bool, enabled);
     QFETCH(bool, pressed);
     QFETCH(QString, picture);
-    form->cmdNext->setEnabled(enabled);
+    cmdNext(form)->setEnabled(enabled);
     if (pressed)
-        QTest::mousePress(form->cmdNext, Qt::LeftButton);
-    const QImage shot = form->cmdNext->grab().toImage();
+        QTest::mousePress(cmdNext(form), Qt::LeftButton);
+    const QImage shot = cmdNext(form)->grab().toImage();
     if (pressed)
-        QTest::mouseRelease(form->cmdNext, Qt::LeftButton);
+        QTest::mouseRelease(cmdNext(form), Qt::LeftButton);
 
     // Each picture has a ring of its own colour: only the shown one appears.
     auto ringColour = [](const QString &name) {
@@ -419,9 +421,9 @@ void TestTavolaForm::windowSettings()
     const QList<QSize> sizes = form->windowIcon().availableSizes();
     for (QSize s : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
         QVERIFY2(sizes.contains(s), qPrintable(QString::number(s.width())));
-    QCOMPARE(form->centralwidget->size(), QSize(792, 554));
-    QCOMPARE(form->centralwidget->mapToGlobal(QPoint(0, 0)), QPoint(136, 88));
-    QCOMPARE(form->Image1->pixmap().size(), QSize(32, 32));
+    QCOMPARE(centralwidget(form)->size(), QSize(792, 554));
+    QCOMPARE(centralwidget(form)->mapToGlobal(QPoint(0, 0)), QPoint(136, 88));
+    QCOMPARE(Image1(form)->pixmap().size(), QSize(32, 32));
 }
 
 QTEST_MAIN(TestTavolaForm)

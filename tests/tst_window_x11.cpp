@@ -52,7 +52,7 @@ void TestWindowX11::windowOnScreen()
     TavolaForm *form = game.form();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The X server has drawn the window once the question's colour shows.
-    const QPoint beside = form->centralwidget->mapToGlobal(QPoint(700, 500));
+    const QPoint beside = centralwidget(form)->mapToGlobal(QPoint(700, 500));
     QTRY_COMPARE(QColor(form->screen()->grabWindow(0).toImage().pixel(beside)),
                  QColor(60, 140, 150));
 
@@ -64,7 +64,7 @@ void TestWindowX11::windowOnScreen()
     const QImage picture(u":/assets/background.gif"_s);
     const QImage shot = screen.toImage();
     for (QPoint p : {QPoint(10, 10), QPoint(100, 100), QPoint(190, 210)})
-        QCOMPARE(QColor(shot.pixel(form->centralwidget->mapToGlobal(p))), QColor(picture.pixel(p)));
+        QCOMPARE(QColor(shot.pixel(centralwidget(form)->mapToGlobal(p))), QColor(picture.pixel(p)));
     // Beside it, the colour of the question 3 x 7.
     QCOMPARE(QColor(shot.pixel(beside)), QColor(60, 140, 150));
 }
@@ -80,12 +80,12 @@ void TestWindowX11::restoredClientAreaUnderWindowManager()
     QTRY_VERIFY2_WITH_TIMEOUT(form->frameGeometry().top() < form->geometry().top(),
                               "no window manager frames the window", 10000);
     const auto clientArea = [form] {
-        return QRect(form->centralwidget->mapToGlobal(QPoint(0, 0)), form->centralwidget->size());
+        return QRect(centralwidget(form)->mapToGlobal(QPoint(0, 0)), centralwidget(form)->size());
     };
     form->showNormal();
     QTRY_COMPARE(clientArea(), QRect(136, 88, 792, 554));
     // The title bar and the menu bar lie above the design place.
-    QVERIFY(form->frameGeometry().top() < 88 - form->menubar->height());
+    QVERIFY(form->frameGeometry().top() < 88 - menubar(form)->height());
 
     MoveLog moves;
     form->installEventFilter(&moves);
@@ -100,42 +100,44 @@ void TestWindowX11::realKeysInTheAnswerBox()
     game.start(u"Mario"_s, 3, 4);
     TavolaForm *form = game.form();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QTRY_VERIFY(form->txtAnswer->hasFocus());
+    QTRY_VERIFY(txtAnswer(form)->hasFocus());
     QList<int> passed; // KeyAscii as the game left it
-    connect(form, &TavolaForm::txtAnswerKeyPress, this,
-            [&](qint16 &KeyAscii) { passed.append(KeyAscii); });
+    form->setKeyPressHandler([&, game = form->keyPressHandler()](qint16 KeyAscii) {
+        passed.append(game(KeyAscii));
+        return passed.last();
+    });
 
     // Letters with a modifier held type nothing; Alt+N with cmdNext disabled
     // neither presses it nor types.
     xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"1"_s, u"alt+a"_s, u"alt+n"_s, u"ctrl+alt+b"_s,
              u"super+c"_s, u"minus"_s, u"2"_s});
-    QTRY_COMPARE(form->txtAnswer->text(), u"12");
+    QTRY_COMPARE(txtAnswer(form)->text(), u"12");
     QCOMPARE(passed, (QList<int>{'1', 0, '2'}));
-    QCOMPARE(form->lblNum1->text(), u"3");
+    QCOMPARE(lblNum1(form)->text(), u"3");
 
     // A dead key and its letter compose "é", which is no digit.
     xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"dead_acute"_s, u"e"_s, u"3"_s});
-    QTRY_COMPARE(form->txtAnswer->text(), u"123");
+    QTRY_COMPARE(txtAnswer(form)->text(), u"123");
     QInputMethodEvent committed;
     committed.setCommitString(u"è4"_s);
-    QCoreApplication::sendEvent(form->txtAnswer, &committed);
-    QCOMPARE(form->txtAnswer->text(), u"1234");
+    QCoreApplication::sendEvent(txtAnswer(form), &committed);
+    QCOMPARE(txtAnswer(form)->text(), u"1234");
 
     // Keys that type nothing keep their editing roles.
     xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"Left"_s, u"Delete"_s});
-    QTRY_COMPARE(form->txtAnswer->text(), u"123");
+    QTRY_COMPARE(txtAnswer(form)->text(), u"123");
     xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"Home"_s, u"Delete"_s, u"Right"_s, u"BackSpace"_s});
-    QTRY_COMPARE(form->txtAnswer->text(), u"3");
+    QTRY_COMPARE(txtAnswer(form)->text(), u"3");
     xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"ctrl+a"_s, u"ctrl+c"_s, u"End"_s, u"ctrl+v"_s});
-    QTRY_COMPARE(form->txtAnswer->text(), u"33");
+    QTRY_COMPARE(txtAnswer(form)->text(), u"33");
 
     // Enter judges; Alt+N then presses the enabled cmdNext; Alt+X ends.
     xdotool({u"key"_s, u"Return"_s});
-    QTRY_COMPARE(form->lblMessage->text(), u"Sbagliato!! 12");
+    QTRY_COMPARE(lblMessage(form)->text(), u"Sbagliato!! 12");
     game.tk.scriptQuestion(2, 5);
     xdotool({u"key"_s, u"alt+n"_s});
-    QTRY_COMPARE(form->lblNum2->text(), u"5");
-    QCOMPARE(form->txtAnswer->text(), QString());
+    QTRY_COMPARE(lblNum2(form)->text(), u"5");
+    QCOMPARE(txtAnswer(form)->text(), QString());
     QVERIFY(game.tk.endStatuses.isEmpty());
     xdotool({u"key"_s, u"alt+x"_s});
     QTRY_COMPARE(game.tk.endStatuses, QList<int>{0});

@@ -5,6 +5,7 @@
 
 #include "ui/graphicbutton.h"
 #include "ui/pictures.h"
+#include "ui_tavolaform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,13 +57,17 @@ QCursor iconPointer()
 
 } // namespace
 
-TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), Ui::TavolaForm()
+TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::TavolaForm)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    Timer1->start();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    m_timer->start();
+    connect(m_timer, &QTimer::timeout, this, &TavolaForm::ticked);
 }
+
+TavolaForm::~TavolaForm() = default;
 
 void TavolaForm::buildControls()
 {
@@ -70,7 +75,7 @@ void TavolaForm::buildControls()
         return;
     m_built = true;
     substituteOldFonts();
-    setupUi(this);
+    m_ui->setupUi(this);
     scrollWhenSmall();
 
     // The window opens where the boxes before it were: Qt puts a box with no
@@ -82,11 +87,11 @@ void TavolaForm::buildControls()
 
     // Earlier controls in form order lie above later ones.
     const QList<QWidget *> inFormOrder
-            = centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            = m_ui->centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = inFormOrder.crbegin(); it != inFormOrder.crend(); ++it)
         (*it)->raise();
 
-    for (QLabel *label : centralwidget->findChildren<QLabel *>()) {
+    for (QLabel *label : m_ui->centralwidget->findChildren<QLabel *>()) {
         if (!label->property("autoSize").toBool())
             continue;
         // Its text plus its border: Qt would indent a framed label all round.
@@ -95,16 +100,115 @@ void TavolaForm::buildControls()
         m_autoSizeLabels.append(label);
     }
     fitAutoSizeLabels();
-    centralwidget->installEventFilter(this);
+    m_ui->centralwidget->installEventFilter(this);
 
-    // Before the game's own handler clears the box for the next question: a
-    // screen reader that sees the box change while it lacks the focus takes
-    // it as already read, and stays silent when the focus arrives.
-    connect(cmdNext, &QPushButton::clicked, this, [this] { txtAnswer->setFocus(); });
+    m_answerKeys = std::make_unique<AnswerKeys>(m_ui->txtAnswer);
+    m_answerKeys->setHandler(m_keyPress);
+    connect(m_ui->cmdNext, &QPushButton::clicked, this, &TavolaForm::nextClicked);
+    connect(m_ui->cmdExit, &QPushButton::clicked, this, &TavolaForm::exitRequested);
+    connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameRequested);
 
-    for (QWidget *w : {static_cast<QWidget *>(txtAnswer), static_cast<QWidget *>(cmdNext),
-                       static_cast<QWidget *>(cmdExit), static_cast<QWidget *>(Command1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_ui->txtAnswer), static_cast<QWidget *>(m_ui->cmdNext),
+          static_cast<QWidget *>(m_ui->cmdExit), static_cast<QWidget *>(m_ui->Command1)})
         w->installEventFilter(this);
+}
+
+// The focus goes into the box before the game clears it for the next
+// question: a screen reader that sees the box change while it lacks the
+// focus takes it as already read, and stays silent when the focus arrives.
+// The spoken texts follow the new question even when the focus was in the
+// box already (Enter there while cmdNext is enabled), so no focus event
+// brings them.
+void TavolaForm::nextClicked()
+{
+    m_ui->txtAnswer->setFocus();
+    Q_EMIT nextRequested();
+    queueSpokenTexts(false);
+}
+
+void TavolaForm::setKeyPressHandler(AnswerKeys::KeyPress handler)
+{
+    m_keyPress = std::move(handler);
+    if (m_answerKeys)
+        m_answerKeys->setHandler(m_keyPress);
+}
+
+void TavolaForm::showPlayer(const QString &name)
+{
+    m_ui->lblnome1->setText(name);
+}
+
+void TavolaForm::showRecord(const QString &record, const QString &holder)
+{
+    m_ui->lblpunti->setText(record);
+    m_ui->lblnome->setText(holder);
+}
+
+void TavolaForm::showQuestion(const QString &first, const QString &second)
+{
+    m_ui->lblNum1->setText(first);
+    m_ui->lblNum2->setText(second);
+    m_spoken.first = first;
+    m_spoken.second = second;
+}
+
+void TavolaForm::showVerdict(const QString &verdict)
+{
+    m_ui->lblMessage->setText(verdict);
+    m_spoken.verdict = verdict;
+}
+
+void TavolaForm::showCounts(const QString &right, const QString &wrong, const QString &total)
+{
+    m_ui->lblScore->setText(right);
+    m_ui->lblScore1->setText(wrong);
+    m_ui->lblScore2->setText(total);
+    m_spoken.right = right;
+    m_spoken.wrong = wrong;
+    m_spoken.total = total;
+}
+
+void TavolaForm::showClock(const QString &text, int secondsLeft)
+{
+    m_ui->lblconto->setText(text);
+    m_spoken.secondsLeft = secondsLeft;
+}
+
+void TavolaForm::clearAnswer()
+{
+    m_ui->txtAnswer->setText(QString());
+    showVerdict(QString());
+}
+
+QString TavolaForm::answerText() const
+{
+    return m_ui->txtAnswer->text();
+}
+
+void TavolaForm::enableNext(bool enabled)
+{
+    m_ui->cmdNext->setEnabled(enabled);
+}
+
+void TavolaForm::focusAnswer()
+{
+    m_ui->txtAnswer->setFocus();
+}
+
+void TavolaForm::focusNext()
+{
+    m_ui->cmdNext->setFocus();
+}
+
+void TavolaForm::startClock()
+{
+    m_timer->start();
+}
+
+void TavolaForm::stopClock()
+{
+    m_timer->stop();
 }
 
 // On a screen smaller than the design the client area scrolls, and every
@@ -120,9 +224,10 @@ void TavolaForm::scrollWhenSmall()
     scroller->setWidgetResizable(true);
     takeCentralWidget();
     // Every control at its design place, with the design's margin round them.
-    centralwidget->setMinimumSize(centralwidget->childrenRect().bottomRight().x() + 8 + 1,
-                                  centralwidget->childrenRect().bottomRight().y() + 8 + 1);
-    scroller->setWidget(centralwidget);
+    QWidget *client = m_ui->centralwidget;
+    client->setMinimumSize(client->childrenRect().bottomRight().x() + 8 + 1,
+                           client->childrenRect().bottomRight().y() + 8 + 1);
+    scroller->setWidget(client);
     setCentralWidget(scroller);
     connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget *, QWidget *now) {
         // The whole control, not only a box's caret.
@@ -138,58 +243,34 @@ void TavolaForm::applyDesignExtras()
 {
     setWindowIcon(QIcon(QStringLiteral(":/assets/window.ico")));
     const QCursor icon = iconPointer();
-    for (QWidget *w : {static_cast<QWidget *>(cmdNext), static_cast<QWidget *>(Label5),
-                       static_cast<QWidget *>(lblMessage)})
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->cmdNext), static_cast<QWidget *>(m_ui->Label5),
+                       static_cast<QWidget *>(m_ui->lblMessage)})
         w->setCursor(icon);
     // The pencil is the window surface's own; a control with no pointer of
     // its own keeps the system's for its kind (the box sets its I-beam).
-    centralwidget->setCursor(QCursor(picture(QStringLiteral(":/assets/pointer.ico")), 0, 0));
-    for (QWidget *w : centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    ClientArea *client = m_ui->centralwidget;
+    client->setCursor(QCursor(picture(QStringLiteral(":/assets/pointer.ico")), 0, 0));
+    for (QWidget *w : client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (!w->testAttribute(Qt::WA_SetCursor))
             w->setCursor(Qt::ArrowCursor);
 
-    centralwidget->setPicture(picture(QStringLiteral(":/assets/background.gif")));
+    client->setPicture(picture(QStringLiteral(":/assets/background.gif")));
 
-    cmdNext->setPictures(picture(QStringLiteral(":/assets/next-normal.ico")),
-                         picture(QStringLiteral(":/assets/next-disabled.ico")),
-                         picture(QStringLiteral(":/assets/next-down.ico")));
-    cmdExit->setPictures(picture(QStringLiteral(":/assets/exit.ico")));
-    Image1->setPixmap(picture(QStringLiteral(":/assets/clock.ico")));
+    m_ui->cmdNext->setPictures(picture(QStringLiteral(":/assets/next-normal.ico")),
+                               picture(QStringLiteral(":/assets/next-disabled.ico")),
+                               picture(QStringLiteral(":/assets/next-down.ico")));
+    m_ui->cmdExit->setPictures(picture(QStringLiteral(":/assets/exit.ico")));
+    m_ui->Image1->setPixmap(picture(QStringLiteral(":/assets/clock.ico")));
 }
 
 void TavolaForm::setBackColor(const QColor &colour)
 {
-    centralwidget->setBackColor(colour);
+    m_ui->centralwidget->setBackColor(colour);
 }
 
 QColor TavolaForm::backColor() const
 {
-    return centralwidget->backColor();
-}
-
-static constexpr Qt::KeyboardModifiers commandModifiers
-        = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-bool producesCharacter(const QKeyEvent *event)
-{
-    if (event->text().isEmpty())
-        return false;
-    if (event->modifiers() & commandModifiers)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        return true;
-    }
-}
-
-qint16 keyAsciiOf(const QString &text)
-{
-    const char16_t c = text.isEmpty() ? 0 : text.front().unicode();
-    return c < 256 ? qint16(c) : qint16('?');
+    return m_ui->centralwidget->backColor();
 }
 
 static bool isEnter(const QKeyEvent *event)
@@ -197,8 +278,11 @@ static bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// The Enter rule, the answer box's typing, and the moments the spoken texts
+// are brought up to date; the auto-size labels are fitted on a layout pass.
 bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool inBox = watched == m_ui->txtAnswer;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // Qt also moves the focus "by Tab" away from a button it disables.
@@ -211,74 +295,27 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
                     button->click();
                 return true;
             }
-            if (cmdNext->isEnabled()) {
-                cmdNext->click();
-                // The new question may come with the focus already in the box.
-                queueSpokenTexts(false);
+            if (m_ui->cmdNext->isEnabled()) {
+                m_ui->cmdNext->click();
                 return true;
             }
         }
-        if (watched == txtAnswer)
-            return filterAnswerKey(key);
+        if (inBox)
+            return m_answerKeys->keyPress(key);
     } else if (event->type() == QEvent::FocusIn) {
         // Before Qt tells the screen reader of the focus, which then reads
         // the control's name and description.
         const bool byPlayer = std::exchange(m_playerMovesFocus, false);
-        if (watched == txtAnswer || watched == cmdNext)
+        if (inBox || watched == m_ui->cmdNext)
             queueSpokenTexts(byPlayer);
-    } else if (event->type() == QEvent::MouseButtonPress && watched == txtAnswer) {
+    } else if (event->type() == QEvent::MouseButtonPress && inBox) {
         m_playerMovesFocus = true;
-    } else if (watched == txtAnswer && event->type() == QEvent::InputMethod) {
-        // Composed and input-method text is typing too; what is still being
-        // composed never shows.
-        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
-        for (QChar c : committed)
-            typeIntoBox(keyPressOf(QString(c)));
-        return true;
-    } else if (watched == centralwidget && event->type() == QEvent::LayoutRequest) {
+    } else if (inBox && event->type() == QEvent::InputMethod) {
+        return m_answerKeys->inputMethod(static_cast<QInputMethodEvent *>(event));
+    } else if (watched == m_ui->centralwidget && event->type() == QEvent::LayoutRequest) {
         fitAutoSizeLabels();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// What KeyPress makes of one typed character: 0 when it drops it.
-qint16 TavolaForm::keyPressOf(const QString &text)
-{
-    qint16 KeyAscii = keyAsciiOf(text);
-    Q_EMIT txtAnswerKeyPress(KeyAscii);
-    return KeyAscii;
-}
-
-bool TavolaForm::filterAnswerKey(QKeyEvent *event)
-{
-    if (!producesCharacter(event)) {
-        if (event->text().isEmpty() || !(event->modifiers() & commandModifiers))
-            return false;
-        // With Ctrl, Alt or Meta held a key types nothing, but keeps its
-        // editing role (Ctrl+A, Ctrl+C, Ctrl+V): the box gets it without text.
-        QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(), QString(),
-                       event->isAutoRepeat(), event->count(), event->device());
-        QCoreApplication::sendEvent(txtAnswer, &bare);
-        event->setAccepted(bare.isAccepted());
-        return true;
-    }
-    const qint16 typed = keyAsciiOf(event->text());
-    const qint16 KeyAscii = keyPressOf(event->text());
-    if (KeyAscii == typed && KeyAscii != 0 && KeyAscii != 13)
-        return false; // unchanged: the box takes the key itself
-    typeIntoBox(KeyAscii);
-    return true;
-}
-
-// What KeyPress left of a typed character goes into the box: 8 erases, 0
-// (dropped) and 13 (Enter, which the box has no use for) do nothing.
-void TavolaForm::typeIntoBox(qint16 KeyAscii)
-{
-    if (KeyAscii == 8)
-        txtAnswer->backspace();
-    else if (KeyAscii != 0 && KeyAscii != 13)
-        txtAnswer->insert(QString(QChar(char16_t(quint8(KeyAscii)))));
 }
 
 // After the handler that moved the focus or posed the question has run to
@@ -290,35 +327,19 @@ void TavolaForm::queueSpokenTexts(bool withTimeLeft)
             this, [this, withTimeLeft] { updateSpokenTexts(withTimeLeft); }, Qt::QueuedConnection);
 }
 
-// What a screen reader says as the focus moves: the question on the answer
-// box, the verdict and the three counts on cmdNext. The time left only when
-// the player brings the focus back to the box, so that nothing chatters.
+// What a screen reader says as the focus moves. The time left only when the
+// player brings the focus back to the box, so that nothing chatters.
 void TavolaForm::updateSpokenTexts(bool withTimeLeft)
 {
-    if (!lblNum1->text().isEmpty()) {
-        const QString question
-                = QStringLiteral("Quanto fa %1 per %2?").arg(lblNum1->text(), lblNum2->text());
-        if (txtAnswer->accessibleName() != question)
-            txtAnswer->setAccessibleName(question);
-    }
-    QString purpose = QStringLiteral("scrivi qui il prodotto e premi Invio");
-    const QStringList clock = lblconto->text().split(u':');
-    if (withTimeLeft && clock.size() == 3)
-        purpose += QStringLiteral(". Restano %1 minuti e %2 secondi")
-                           .arg(clock[0].toInt() * 60 + clock[1].toInt())
-                           .arg(clock[2].toInt());
-    if (txtAnswer->accessibleDescription() != purpose)
-        txtAnswer->setAccessibleDescription(purpose);
-
-    QString verdict = lblMessage->text();
-    if (!verdict.isEmpty()) {
-        if (verdict.back().isLetterOrNumber())
-            verdict += u'.';
-        verdict += QStringLiteral(" Esatte %1, errate %2, totali %3.")
-                           .arg(lblScore->text(), lblScore1->text(), lblScore2->text());
-    }
-    if (cmdNext->accessibleDescription() != verdict)
-        cmdNext->setAccessibleDescription(verdict);
+    const QString question = m_spoken.question();
+    if (!question.isEmpty() && m_ui->txtAnswer->accessibleName() != question)
+        m_ui->txtAnswer->setAccessibleName(question);
+    const QString purpose = m_spoken.answerPurpose(withTimeLeft);
+    if (m_ui->txtAnswer->accessibleDescription() != purpose)
+        m_ui->txtAnswer->setAccessibleDescription(purpose);
+    const QString verdict = m_spoken.verdictAndCounts();
+    if (m_ui->cmdNext->accessibleDescription() != verdict)
+        m_ui->cmdNext->setAccessibleDescription(verdict);
 }
 
 void TavolaForm::fitAutoSizeLabels()
@@ -357,7 +378,7 @@ void TavolaForm::changeEvent(QEvent *event)
 // all, within the screen's available area.
 QRect TavolaForm::restoredGeometry() const
 {
-    const int menuHeight = menubar->sizeHint().height();
+    const int menuHeight = m_built ? m_ui->menubar->sizeHint().height() : 0;
     const QScreen *on = screen();
     QRect place = designClientArea.adjusted(0, -menuHeight, 0, 0);
     if (!on)

@@ -3,44 +3,71 @@
 
 #pragma once
 
-#include "ui_tavolaform.h"
+#include "ui/answerkeys.h"
+#include "ui/spokentexts.h"
 
+#include <QColor>
 #include <QMainWindow>
-#include <QPixmap>
+#include <memory>
 
-class QKeyEvent;
-class QMoveEvent;
 class QLabel;
 class QTimer;
+namespace Ui {
+class TavolaForm;
+}
 
-// The loaded window: the controls of the design-time form under their names,
-// plus what Designer cannot express (auto-size labels, stacking, the timer,
-// the Enter rule and the character filter that feeds KeyPress).
-//
-// The timer exists from construction; the controls are built by
-// buildControls(), so that a start can put its first box on screen before
-// paying for them.
-class TavolaForm : public QMainWindow, public Ui::TavolaForm
+// The game's window: the design-time form and what the game does to it.
+// The game shows through the verbs below and hears the player through the
+// signals; the controls themselves stay inside (a test or a screen reader
+// finds them by object name). The timer exists from construction; the
+// controls are built by buildControls(), so that a start can put its first
+// box on screen before paying for them.
+class TavolaForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TavolaForm(QWidget *parent = nullptr);
+    ~TavolaForm() override;
     // Creates every control with its design-time values; once.
     void buildControls();
 
-    QTimer *Timer1 = nullptr;
-
+    // What the game shows.
+    void showPlayer(const QString &name);
+    void showRecord(const QString &record, const QString &holder);
+    void showQuestion(const QString &first, const QString &second);
+    void showVerdict(const QString &verdict);
+    void showCounts(const QString &right, const QString &wrong, const QString &total);
+    void showClock(const QString &text, int secondsLeft);
     // The colour of the client area around the picture.
     void setBackColor(const QColor &colour);
     QColor backColor() const;
+    // Empties the answer box and the verdict.
+    void clearAnswer();
+    QString answerText() const;
+    void enableNext(bool enabled);
+    void focusAnswer();
+    void focusNext();
+    // The one-second tick.
+    void startClock();
+    void stopClock();
+
+    // The game's KeyPress rule for each character typed into the answer box.
+    void setKeyPressHandler(AnswerKeys::KeyPress handler);
+    const AnswerKeys::KeyPress &keyPressHandler() const { return m_keyPress; }
+
     // Where the window goes when it is not maximised: the design's place on
     // its screen, within the screen's available area.
     QRect restoredGeometry() const;
 
 Q_SIGNALS:
-    // One typed character, before the box takes it; 0 drops it.
-    void txtAnswerKeyPress(qint16 &KeyAscii);
+    // cmdNext pressed (click, Enter, default button): after the focus has
+    // moved into the answer box.
+    void nextRequested();
+    void exitRequested();
+    // The menu's "nuovo".
+    void newGameRequested();
+    void ticked();
     void resized();
     void closeRequested();
 
@@ -53,9 +80,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool filterAnswerKey(QKeyEvent *event);
-    qint16 keyPressOf(const QString &text);
-    void typeIntoBox(qint16 KeyAscii);
+    void nextClicked();
     void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);
@@ -63,13 +88,13 @@ private:
     void scrollWhenSmall();
     void keepInPlace();
 
+    std::unique_ptr<Ui::TavolaForm> m_ui;
+    QTimer *m_timer = nullptr;
+    std::unique_ptr<AnswerKeys> m_answerKeys;
+    AnswerKeys::KeyPress m_keyPress;
+    SpokenTexts m_spoken;
     QList<QLabel *> m_autoSizeLabels;
     int m_moveReverts = 0;
     bool m_built = false;
     bool m_playerMovesFocus = false;
 };
-
-// Whether a key event types a character (and so reaches KeyPress), and its
-// single-byte code. A key held with Ctrl, Alt or Meta types nothing.
-bool producesCharacter(const QKeyEvent *event);
-qint16 keyAsciiOf(const QString &text);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bytes.h"
+#include "controls.h"
 #include "faketoolkit.h"
 #include "game/tavola.h"
 #include "ui/tavolaform.h"
@@ -45,17 +46,17 @@ struct Game
 
     void answer(const QString &typed)
     {
-        QTest::keyClicks(form()->txtAnswer, typed);
-        QTest::keyClick(form()->txtAnswer, Qt::Key_Return);
+        QTest::keyClicks(txtAnswer(form()), typed);
+        QTest::keyClick(txtAnswer(form()), Qt::Key_Return);
     }
 
     // Answers right `count` times, each followed by a new 2 x 3 question.
     void scoreRight(int count)
     {
         for (int i = 0; i < count; ++i) {
-            answer(QString::number(tavola.product));
+            answer(QString::number(tavola.round().product()));
             tk.scriptQuestion(2, 3);
-            form()->cmdNext->click();
+            cmdNext(form())->click();
         }
     }
 

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/round.h"
+
+#include "core/textnumber.h"
+
+using namespace textnumber;
+
+void Round::resetCounts()
+{
+    m_correctCount = 0;
+    m_wrongCount = 0;
+}
+
+void Round::setPlayer(const QString &name)
+{
+    m_player = name;
+    Q_EMIT playerChanged(name);
+}
+
+void Round::setRecord(const QString &record, const QString &holder)
+{
+    m_record = record;
+    m_holder = holder;
+    Q_EMIT recordChanged(record, holder);
+}
+
+void Round::pose(qint16 first, qint16 second)
+{
+    Q_EMIT questionPosed(numberPattern(first, QStringLiteral("#0")),
+                         numberPattern(second, QStringLiteral("#0")));
+    m_product = qint16(second * first);
+    Q_EMIT tintChanged(Tint{20 * first, 20 * second, 50 * first});
+}
+
+bool Round::judge(const QString &answer)
+{
+    const bool right = answerIsRight(answer, m_product);
+    if (right) {
+        m_correctCount = integerAdd(m_correctCount, 1);
+        Q_EMIT judged(QStringLiteral("Esatto, è incredibile!!!"));
+    } else {
+        m_wrongCount = integerAdd(m_wrongCount, 1);
+        Q_EMIT judged(QStringLiteral("Sbagliato!! ")
+                      + numberPattern(m_product, QStringLiteral("####0")));
+        Q_EMIT tintChanged(Tint{0, 0, 0});
+    }
+    Q_EMIT countsChanged(
+            numberPattern(m_correctCount, QStringLiteral("####0")),
+            numberPattern(m_wrongCount, QStringLiteral("###0")),
+            numberPattern(integerAdd(m_wrongCount, m_correctCount), QStringLiteral("####0")));
+    return right;
+}
+
+void Round::startClock()
+{
+    m_clockHours = 0;
+    m_clockMinutes = 15;
+    m_clockSeconds = 0.0f;
+    m_secondsLeft = roundToInteger(900);
+    // "15" has no digit place: the start always reads 15 minutes.
+    Q_EMIT clockChanged(clockText(QStringLiteral("15")), m_secondsLeft);
+}
+
+void Round::settleClock()
+{
+    m_secondsLeft = roundToInteger(m_clockSeconds + 900);
+    Q_EMIT clockChanged(clockText(), m_secondsLeft);
+}
+
+QString Round::clockText() const
+{
+    return clockText(QStringLiteral("00"));
+}
+
+QString Round::clockText(const QString &minutesPattern) const
+{
+    return numberPattern(m_clockHours, QStringLiteral("00")) + u':'
+            + numberPattern(m_clockMinutes, minutesPattern) + u':'
+            + numberPattern(m_clockSeconds, QStringLiteral("00"));
+}
+
+bool Round::timeIsUp() const
+{
+    return clockText() == u"00:00:00";
+}
+
+void Round::tick()
+{
+    if (m_clockSeconds == 0.0f) {
+        if (m_clockMinutes > 0) {
+            m_clockMinutes = integerAdd(m_clockMinutes, -1);
+            m_clockSeconds = 60.0f;
+        } else if (m_clockMinutes == 0) {
+            if (m_clockHours > 0) {
+                m_clockHours = integerAdd(m_clockHours, -1);
+                m_clockMinutes = 59;
+                m_clockSeconds = 60.0f;
+            } else {
+                m_clockHours = 0;
+                m_clockMinutes = 0;
+            }
+        }
+    }
+    m_clockSeconds = m_clockSeconds - 1.0f;
+    m_secondsLeft = integerAdd(m_secondsLeft, -1);
+    Q_EMIT clockChanged(clockText(), m_secondsLeft);
+}

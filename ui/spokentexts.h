@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+// What a screen reader says of the answer box and of cmdNext, from what the
+// game showed: the question as the box's name, what to do (and, when asked
+// for, the time left) as its description; the verdict and the three counts
+// as cmdNext's description.
+struct SpokenTexts
+{
+    QString first;
+    QString second;
+    QString verdict;
+    QString right = QStringLiteral("0");
+    QString wrong = QStringLiteral("0");
+    QString total = QStringLiteral("0");
+    int secondsLeft = -1; // not known yet
+
+    // Empty before the first question.
+    QString question() const;
+    QString answerPurpose(bool withTimeLeft) const;
+    // Empty before the first verdict of a question.
+    QString verdictAndCounts() const;
+};
