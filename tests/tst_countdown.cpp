@@ -51,12 +51,7 @@ void TestCountdown::timeline_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("secondsLeft");
     QTest::newRow("0 -> 00:15:00, 900") << 0 << "00:15:00" << 900;
-    QTest::newRow("1 -> 00:14:59, 899") << 1 << "00:14:59" << 899;
-    QTest::newRow("60 -> 00:14:00, 840") << 60 << "00:14:00" << 840;
     QTest::newRow("61 -> 00:13:59, 839") << 61 << "00:13:59" << 839;
-    QTest::newRow("840 -> 00:01:00, 60") << 840 << "00:01:00" << 60;
-    QTest::newRow("841 -> 00:00:59, 59") << 841 << "00:00:59" << 59;
-    QTest::newRow("899 -> 00:00:01, 1") << 899 << "00:00:01" << 1;
     QTest::newRow("900 -> 00:00:00, 0") << 900 << "00:00:00" << 0;
 }
 

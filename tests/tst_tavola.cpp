@@ -231,6 +231,8 @@ void TestTavola::fifthCharacterRefused()
     QCOMPARE(txtAnswer(form())->text(), u"1234");
 }
 
+// What the window shows of a verdict; the judging rules have their own
+// table beside the rules.
 void TestTavola::judging_data()
 {
     QTest::addColumn<int>("first");
@@ -241,12 +243,6 @@ void TestTavola::judging_data()
     QTest::newRow("3x4, 12 -> right") << 3 << 4 << "12" << u"Esatto, è incredibile!!!"_s << false;
     QTest::newRow("3x4, 21 -> Sbagliato!! 12") << 3 << 4 << "21"
                                                << "Sbagliato!! 12" << true;
-    QTest::newRow("1x7, 007 -> right") << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_s << false;
-    QTest::newRow("2x0, empty -> right") << 2 << 0 << "" << u"Esatto, è incredibile!!!"_s << false;
-    QTest::newRow("2x3, empty -> wrong") << 2 << 3 << ""
-                                         << "Sbagliato!! 6" << true;
-    QTest::newRow("2x0, 5 -> Sbagliato!! 0") << 2 << 0 << "5"
-                                             << "Sbagliato!! 0" << true;
 }
 
 void TestTavola::judging()
@@ -323,11 +319,7 @@ void TestTavola::pastedAnswerOutOfRangeIsWrong_data()
     QTest::addColumn<QString>("verdict");
     QTest::newRow("'9e99' -> wrong, no overflow") << "9e99"
                                                   << "Sbagliato!! 6";
-    QTest::newRow("'-9e9' -> wrong, no overflow") << "-9e9"
-                                                  << "Sbagliato!! 6";
     QTest::newRow("'6abc' -> 6, right") << "6abc" << u"Esatto, è incredibile!!!"_s;
-    QTest::newRow("'abc' -> 0, wrong") << "abc"
-                                       << "Sbagliato!! 6";
 }
 
 void TestTavola::pastedAnswerOutOfRangeIsWrong()

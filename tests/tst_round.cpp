@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/errors.h"
+#include "core/round.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Tint)
+
+// The rules of a game, without a window: what the round decides and the
+// texts it announces for the window to show.
+class TestRound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void posing_data();
+    void posing();
+    void judging_data();
+    void judging();
+    void countsAddUp();
+    void countOverflowIsAnError();
+    void countdown_data();
+    void countdown();
+    void everyTickAnnouncesTheClock();
+    void settlingShowsTheClockAsATickDoes();
+    void playerAndRecordAreKeptAsGiven();
+};
+
+void TestRound::posing_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<Tint>("tint");
+    QTest::newRow("1 x 0 -> 0, rgb(20,0,50)")
+            << 1 << 0 << QStringList{u"1"_s, u"0"_s} << 0 << Tint{20, 0, 50};
+    QTest::newRow("1 x 10 -> 10, rgb(20,200,50)")
+            << 1 << 10 << QStringList{u"1"_s, u"10"_s} << 10 << Tint{20, 200, 50};
+    QTest::newRow("2 x 7 -> 14, rgb(40,140,100)")
+            << 2 << 7 << QStringList{u"2"_s, u"7"_s} << 14 << Tint{40, 140, 100};
+    QTest::newRow("3 x 10 -> 30, rgb(60,200,150)")
+            << 3 << 10 << QStringList{u"3"_s, u"10"_s} << 30 << Tint{60, 200, 150};
+}
+
+void TestRound::posing()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, shown);
+    QFETCH(int, product);
+    QFETCH(Tint, tint);
+    Round round;
+    QSignalSpy question(&round, &Round::questionPosed);
+    QSignalSpy tints(&round, &Round::tintChanged);
+    round.pose(qint16(first), qint16(second));
+    QCOMPARE(round.product(), product);
+    QCOMPARE(question.size(), 1);
+    QCOMPARE(question[0][0].toString(), shown[0]);
+    QCOMPARE(question[0][1].toString(), shown[1]);
+    QCOMPARE(tints.size(), 1);
+    QCOMPARE(tints[0][0].value<Tint>(), tint);
+}
+
+void TestRound::judging_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("3x4, 12 -> right") << 3 << 4 << "12" << u"Esatto, è incredibile!!!"_s << true;
+    QTest::newRow("3x4, 21 -> Sbagliato!! 12") << 3 << 4 << "21" << u"Sbagliato!! 12"_s << false;
+    QTest::newRow("1x7, 007 -> right") << 1 << 7 << "007" << u"Esatto, è incredibile!!!"_s << true;
+    QTest::newRow("2x0, empty -> right") << 2 << 0 << "" << u"Esatto, è incredibile!!!"_s << true;
+    QTest::newRow("2x3, empty -> wrong") << 2 << 3 << "" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x0, 5 -> Sbagliato!! 0") << 2 << 0 << "5" << u"Sbagliato!! 0"_s << false;
+    // Pasted text: no value out of range is an overflow, it is just wrong.
+    QTest::newRow("2x3, 9e99 -> wrong, no overflow")
+            << 2 << 3 << "9e99" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, -9e9 -> wrong, no overflow")
+            << 2 << 3 << "-9e9" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, 6abc -> 6, right")
+            << 2 << 3 << "6abc" << u"Esatto, è incredibile!!!"_s << true;
+    QTest::newRow("2x3, abc -> 0, wrong") << 2 << 3 << "abc" << u"Sbagliato!! 6"_s << false;
+}
+
+// One answer of a fresh game: its verdict, the black window after a wrong
+// one, and the three counts as the window shows them.
+void TestRound::judging()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, typed);
+    QFETCH(QString, verdict);
+    QFETCH(bool, right);
+    Round round;
+    round.pose(qint16(first), qint16(second));
+    QSignalSpy verdicts(&round, &Round::judged);
+    QSignalSpy tints(&round, &Round::tintChanged);
+    QSignalSpy counts(&round, &Round::countsChanged);
+
+    QCOMPARE(round.judge(typed), right);
+    QCOMPARE(verdicts.size(), 1);
+    QCOMPARE(verdicts[0][0].toString(), verdict);
+    QCOMPARE(tints.size(), right ? 0 : 1);
+    if (!right)
+        QCOMPARE(tints[0][0].value<Tint>(), (Tint{0, 0, 0}));
+    QCOMPARE(counts.size(), 1);
+    QCOMPARE(counts[0], (QVariantList{right ? u"1"_s : u"0"_s, right ? u"0"_s : u"1"_s, u"1"_s}));
+    QCOMPARE(round.correctCount(), right ? 1 : 0);
+    QCOMPARE(round.wrongCount(), right ? 0 : 1);
+}
+
+void TestRound::countsAddUp()
+{
+    Round round;
+    QSignalSpy counts(&round, &Round::countsChanged);
+    const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
+    for (bool right : rightOrWrong) {
+        round.pose(2, 3);
+        round.judge(right ? u"6"_s : u"7"_s);
+    }
+    QCOMPARE(counts.last(), (QVariantList{u"4"_s, u"3"_s, u"7"_s}));
+    // A new game counts from zero again.
+    round.resetCounts();
+    round.judge(u"6"_s);
+    QCOMPARE(counts.last(), (QVariantList{u"1"_s, u"0"_s, u"1"_s}));
+}
+
+// The counts are 16-bit Integers: the answer after 32767 is an overflow
+// error, whatever the verdict.
+void TestRound::countOverflowIsAnError()
+{
+    Round round;
+    round.pose(1, 1);
+    for (int i = 0; i < 32767; ++i)
+        round.judge(u"1"_s);
+    QCOMPARE(round.correctCount(), 32767);
+    QVERIFY_THROWS_EXCEPTION(QuizError, round.judge(u"1"_s));
+    // 32767 right and one wrong: the total has no room.
+    Round other;
+    other.pose(1, 1);
+    for (int i = 0; i < 32767; ++i)
+        other.judge(u"1"_s);
+    QVERIFY_THROWS_EXCEPTION(QuizError, other.judge(u"2"_s));
+}
+
+void TestRound::countdown_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<int>("secondsLeft");
+    QTest::addColumn<bool>("timeUp");
+    QTest::newRow("0 -> 00:15:00, 900") << 0 << "00:15:00" << 900 << false;
+    QTest::newRow("1 -> 00:14:59, 899") << 1 << "00:14:59" << 899 << false;
+    QTest::newRow("60 -> 00:14:00, 840") << 60 << "00:14:00" << 840 << false;
+    QTest::newRow("61 -> 00:13:59, 839") << 61 << "00:13:59" << 839 << false;
+    QTest::newRow("840 -> 00:01:00, 60") << 840 << "00:01:00" << 60 << false;
+    QTest::newRow("841 -> 00:00:59, 59") << 841 << "00:00:59" << 59 << false;
+    QTest::newRow("899 -> 00:00:01, 1") << 899 << "00:00:01" << 1 << false;
+    QTest::newRow("900 -> 00:00:00, 0, time up") << 900 << "00:00:00" << 0 << true;
+}
+
+void TestRound::countdown()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, clock);
+    QFETCH(int, secondsLeft);
+    QFETCH(bool, timeUp);
+    Round round;
+    round.startClock();
+    round.settleClock();
+    for (int i = 0; i < ticks; ++i) {
+        QVERIFY(!round.timeIsUp());
+        round.tick();
+    }
+    QCOMPARE(round.clockText(), clock);
+    QCOMPARE(round.secondsLeft(), secondsLeft);
+    QCOMPARE(round.timeIsUp(), timeUp);
+}
+
+// The clock text and the seconds left travel together, and agree.
+void TestRound::everyTickAnnouncesTheClock()
+{
+    Round round;
+    round.startClock();
+    round.settleClock();
+    QSignalSpy clock(&round, &Round::clockChanged);
+    for (int tick = 1; tick <= 900; ++tick) {
+        round.tick();
+        QCOMPARE(clock.size(), tick);
+        const QStringList parts = clock.last()[0].toString().split(u':');
+        QCOMPARE(parts.size(), 3);
+        const int shown = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
+        QCOMPARE(shown, 900 - tick);
+        QCOMPARE(clock.last()[1].toInt(), shown);
+    }
+}
+
+void TestRound::settlingShowsTheClockAsATickDoes()
+{
+    Round round;
+    QSignalSpy clock(&round, &Round::clockChanged);
+    round.startClock();
+    round.settleClock();
+    QCOMPARE(clock.size(), 2);
+    QCOMPARE(clock[0], (QVariantList{u"00:15:00"_s, 900}));
+    QCOMPARE(clock[1], (QVariantList{u"00:15:00"_s, 900}));
+}
+
+// The name and the record are texts as typed and as their files hold them.
+void TestRound::playerAndRecordAreKeptAsGiven()
+{
+    Round round;
+    QSignalSpy player(&round, &Round::playerChanged);
+    QSignalSpy record(&round, &Round::recordChanged);
+    round.setPlayer(u" Ugo "_s);
+    round.setRecord(u"12 punti\r\n"_s, u"Zeno\r\n"_s);
+    QCOMPARE(round.player(), u" Ugo ");
+    QCOMPARE(round.record(), u"12 punti\r\n");
+    QCOMPARE(round.holder(), u"Zeno\r\n");
+    QCOMPARE(player[0][0].toString(), u" Ugo ");
+    QCOMPARE(record[0], (QVariantList{u"12 punti\r\n"_s, u"Zeno\r\n"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestRound)
+#include "tst_round.moc"
