@@ -7,8 +7,10 @@
 #include <QMessageBox>
 #include <QString>
 
-// Everything that waits for a person or leaves the process. The program uses
-// QtToolkit; tests script it.
+// Everything the game takes from outside itself: the boxes that wait for a
+// person, the end of the process, chance (the random source) and the
+// calendar. One seam for all of them, so a test scripts a whole game: the
+// program uses QtToolkit, tests a script.
 class Toolkit
 {
 public:
