@@ -463,8 +463,9 @@ QString storeProblem(const QString &directory)
         if (::access(native.constData(), W_OK | X_OK) != 0)
             return QStringLiteral("Nella cartella «%1» non si può scrivere: %2")
                     .arg(shortened(folder), qt_error_string(errno));
+        // A file system that gives no sizes (f_blocks 0) is not taken as full.
         struct statvfs disk;
-        if (::statvfs(native.constData(), &disk) == 0
+        if (::statvfs(native.constData(), &disk) == 0 && disk.f_blocks > 0
             && (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0)
             return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shortened(folder));
     }

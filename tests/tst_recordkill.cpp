@@ -24,6 +24,7 @@ private slots:
     void killedAtEveryStepLeavesOnePair();
     void twoCopiesOnAHarderDisk_data();
     void twoCopiesOnAHarderDisk();
+    void storeWhereTheDiskGivesNoSizes();
 };
 
 namespace {
@@ -159,6 +160,25 @@ void TestRecordKill::twoCopiesOnAHarderDisk()
     QCOMPARE(bytesOf(dir + u"a.txt"_s) + '|' + bytesOf(dir + u"n.txt"_s),
              secondWins ? QByteArray("9\r\n|Bea\r\n") : QByteArray("9\r\n|Ada\r\n"));
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+// Some network and FUSE file systems report no sizes at all: that is no
+// full disk, and the store goes ahead.
+void TestRecordKill::storeWhereTheDiskGivesNoSizes()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u'/';
+    writeBytes(dir + u"a.txt"_s, oldRecord);
+    writeBytes(dir + u"n.txt"_s, oldHolder);
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(DISK_SHIM, {u"NO_DISK_SIZES=1"_s}));
+    child.start(QStringLiteral(STORE_CHILD), {dir, u"9"_s, u"Ugo"_s});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("stored"));
+    QCOMPARE(bytesOf(dir + u"a.txt"_s) + '|' + bytesOf(dir + u"n.txt"_s),
+             newRecord + '|' + newHolder);
 }
 
 QTEST_GUILESS_MAIN(TestRecordKill)

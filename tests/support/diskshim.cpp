@@ -7,7 +7,9 @@
 //   or busy disk);
 // - LOCKS_NOT_SHARED=1: every flock and fcntl lock is granted at once, as on
 //   a network folder whose kernel locks other computers do not see;
-// - HOST_NAME: the host name the process sees, as if on another computer.
+// - HOST_NAME: the host name the process sees, as if on another computer;
+// - NO_DISK_SIZES=1: statvfs gives no sizes (all block counts 0), as some
+//   network and FUSE file systems do.
 
 #include <cerrno>
 #include <cstdarg>
@@ -17,6 +19,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -47,6 +50,22 @@ bool locksNotShared()
         return value && std::strcmp(value, "1") == 0;
     }();
     return notShared;
+}
+
+bool noDiskSizes()
+{
+    static const bool none = [] {
+        const char *value = std::getenv("NO_DISK_SIZES");
+        return value && std::strcmp(value, "1") == 0;
+    }();
+    return none;
+}
+
+template<typename Stat>
+void dropSizes(Stat *disk)
+{
+    disk->f_blocks = disk->f_bfree = disk->f_bavail = 0;
+    disk->f_files = disk->f_ffree = disk->f_favail = 0;
 }
 
 const char *hostName()
@@ -106,6 +125,22 @@ int fcntl64(int fd, int cmd, ...)
     va_start(args, cmd);
     const int result = fcntlVia("fcntl64", fd, cmd, args);
     va_end(args);
+    return result;
+}
+
+int statvfs(const char *path, struct statvfs *disk)
+{
+    const int result = next<int (*)(const char *, struct statvfs *)>("statvfs")(path, disk);
+    if (result == 0 && noDiskSizes())
+        dropSizes(disk);
+    return result;
+}
+
+int statvfs64(const char *path, struct statvfs64 *disk)
+{
+    const int result = next<int (*)(const char *, struct statvfs64 *)>("statvfs64")(path, disk);
+    if (result == 0 && noDiskSizes())
+        dropSizes(disk);
     return result;
 }
 
