@@ -28,9 +28,9 @@ void Round::setRecord(const QString &record, const QString &holder)
 
 void Round::pose(qint16 first, qint16 second)
 {
+    m_product = qint16(second * first);
     Q_EMIT questionPosed(numberPattern(first, QStringLiteral("#0")),
                          numberPattern(second, QStringLiteral("#0")));
-    m_product = qint16(second * first);
     Q_EMIT tintChanged(Tint{20 * first, 20 * second, 50 * first});
 }
 

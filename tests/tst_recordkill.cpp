@@ -39,6 +39,21 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A folder in base holding the old pair, ending with a separator.
+QString folderWithOldPair(const QTemporaryDir &base)
+{
+    const QString dir = base.path() + u'/';
+    writeBytes(dir + u"a.txt"_s, oldRecord);
+    writeBytes(dir + u"n.txt"_s, oldHolder);
+    return dir;
+}
+
+// The pair on disk, as "record|holder".
+QByteArray pairIn(const QString &dir)
+{
+    return bytesOf(dir + u"a.txt"_s) + '|' + bytesOf(dir + u"n.txt"_s);
+}
+
 // The environment of a child that stores: the shim first, before any
 // sanitizer runtime, with its settings.
 QProcessEnvironment childEnvironment(const char *shim, const QStringList &settings)
@@ -61,9 +76,7 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
     for (int step = 1; step < 100 && !completed; ++step) {
         QTemporaryDir base;
         QVERIFY(base.isValid());
-        const QString dir = base.path() + u'/';
-        writeBytes(dir + u"a.txt"_s, oldRecord);
-        writeBytes(dir + u"n.txt"_s, oldHolder);
+        const QString dir = folderWithOldPair(base);
 
         QProcess child;
         child.setProcessEnvironment(childEnvironment(
@@ -137,9 +150,7 @@ void TestRecordKill::twoCopiesOnAHarderDisk()
     QFETCH(int, secondScore);
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString dir = base.path() + u'/';
-    writeBytes(dir + u"a.txt"_s, oldRecord);
-    writeBytes(dir + u"n.txt"_s, oldHolder);
+    const QString dir = folderWithOldPair(base);
 
     QProcess slow, other;
     slow.setProcessEnvironment(childEnvironment(DISK_SHIM, first));
@@ -157,8 +168,7 @@ void TestRecordKill::twoCopiesOnAHarderDisk()
     const bool secondWins = secondScore > firstScore;
     QCOMPARE(slow.readAllStandardOutput(), QByteArray("stored"));
     QCOMPARE(other.readAllStandardOutput(), QByteArray(secondWins ? "stored" : "beaten"));
-    QCOMPARE(bytesOf(dir + u"a.txt"_s) + '|' + bytesOf(dir + u"n.txt"_s),
-             secondWins ? QByteArray("9\r\n|Bea\r\n") : QByteArray("9\r\n|Ada\r\n"));
+    QCOMPARE(pairIn(dir), secondWins ? QByteArray("9\r\n|Bea\r\n") : QByteArray("9\r\n|Ada\r\n"));
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
@@ -168,17 +178,14 @@ void TestRecordKill::storeWhereTheDiskGivesNoSizes()
 {
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString dir = base.path() + u'/';
-    writeBytes(dir + u"a.txt"_s, oldRecord);
-    writeBytes(dir + u"n.txt"_s, oldHolder);
+    const QString dir = folderWithOldPair(base);
     QProcess child;
     child.setProcessEnvironment(childEnvironment(DISK_SHIM, {u"NO_DISK_SIZES=1"_s}));
     child.start(QStringLiteral(STORE_CHILD), {dir, u"9"_s, u"Ugo"_s});
     QVERIFY(child.waitForFinished(30000));
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
     QCOMPARE(child.readAllStandardOutput(), QByteArray("stored"));
-    QCOMPARE(bytesOf(dir + u"a.txt"_s) + '|' + bytesOf(dir + u"n.txt"_s),
-             newRecord + '|' + newHolder);
+    QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
 }
 
 QTEST_GUILESS_MAIN(TestRecordKill)

@@ -58,8 +58,12 @@ void TestRound::posing()
     Round round;
     QSignalSpy question(&round, &Round::questionPosed);
     QSignalSpy tints(&round, &Round::tintChanged);
+    // Whoever hears of the question finds its product already in place.
+    int productWhenAnnounced = -1;
+    connect(&round, &Round::questionPosed, this, [&] { productWhenAnnounced = round.product(); });
     round.pose(qint16(first), qint16(second));
     QCOMPARE(round.product(), product);
+    QCOMPARE(productWhenAnnounced, product);
     QCOMPARE(question.size(), 1);
     QCOMPARE(question[0][0].toString(), shown[0]);
     QCOMPARE(question[0][1].toString(), shown[1]);

@@ -61,11 +61,16 @@ bool noDiskSizes()
     return none;
 }
 
+// The real statvfs (or statvfs64), with the sizes dropped when asked.
 template<typename Stat>
-void dropSizes(Stat *disk)
+int statvfsVia(const char *name, const char *path, Stat *disk)
 {
-    disk->f_blocks = disk->f_bfree = disk->f_bavail = 0;
-    disk->f_files = disk->f_ffree = disk->f_favail = 0;
+    const int result = next<int (*)(const char *, Stat *)>(name)(path, disk);
+    if (result == 0 && noDiskSizes()) {
+        disk->f_blocks = disk->f_bfree = disk->f_bavail = 0;
+        disk->f_files = disk->f_ffree = disk->f_favail = 0;
+    }
+    return result;
 }
 
 const char *hostName()
@@ -130,18 +135,12 @@ int fcntl64(int fd, int cmd, ...)
 
 int statvfs(const char *path, struct statvfs *disk)
 {
-    const int result = next<int (*)(const char *, struct statvfs *)>("statvfs")(path, disk);
-    if (result == 0 && noDiskSizes())
-        dropSizes(disk);
-    return result;
+    return statvfsVia("statvfs", path, disk);
 }
 
 int statvfs64(const char *path, struct statvfs64 *disk)
 {
-    const int result = next<int (*)(const char *, struct statvfs64 *)>("statvfs64")(path, disk);
-    if (result == 0 && noDiskSizes())
-        dropSizes(disk);
-    return result;
+    return statvfsVia("statvfs64", path, disk);
 }
 
 int uname(struct utsname *name)
