@@ -18,8 +18,10 @@ const char helpText[] = "Uso: quizzolo [opzioni]\n"
                         "  -h, --help     mostra questo aiuto ed esce\n"
                         "  -v, --version  mostra la versione ed esce\n"
                         "\n"
-                        "Il record e il nome di chi l'ha ottenuto stanno in\n"
-                        "~/.local/share/Quizzolo/a.txt e n.txt.\n";
+                        "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
+                        "nella cartella della classe se l'amministratore l'ha indicata\n"
+                        "(RecordFolder= in /etc/xdg/Quizzolo/Quizzolo.conf), altrimenti\n"
+                        "in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.\n";
 
 // Answers the command line before any window exists, so that --help works
 // without a display. Returns the exit status, or -1 to play.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/round.h"
+#include "records/recordfolder.h"
 
 #include <QObject>
 #include <QString>
@@ -31,8 +32,8 @@ public:
 
     TavolaForm *form() const { return m_form; }
     const Round &round() const { return m_round; }
-    // Where the record files are, with a trailing separator.
-    const QString &recordFolder() const { return m_recordFolder; }
+    // Where the record files are.
+    const records::RecordFolder &recordFolder() const { return m_recordFolder; }
 
     // Event handlers.
     void Form_Load();
@@ -51,10 +52,10 @@ private:
     void ShowTimeInCaption();
     void EndGame();
     void OpenRecordFiles();
-    void WarnIfStoreWillFail();
+    void WarnIfStoreWillFail(const QString &problem);
 
     Round m_round;
-    QString m_recordFolder;
+    records::RecordFolder m_recordFolder;
     bool m_ending = false;
 
     Toolkit &m_toolkit;

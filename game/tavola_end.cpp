@@ -4,7 +4,7 @@
 #include "game/tavola.h"
 
 #include "core/textnumber.h"
-#include "records/recordfiles.h"
+#include "records/recordstore.h"
 #include "ui/toolkit.h"
 
 using namespace textnumber;

@@ -4,7 +4,6 @@
 #include "game/tavola.h"
 
 #include "core/textnumber.h"
-#include "records/recordfiles.h"
 #include "ui/guard.h"
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
@@ -94,9 +93,8 @@ void Tavola::Form_Load()
     m_round.setPlayer(name);
 
     StartClock();
-    m_recordFolder = records::dataDirectory();
+    m_recordFolder = records::RecordFolder::locate();
     OpenRecordFiles();
-    WarnIfStoreWillFail();
 
     m_round.settleClock();
 }

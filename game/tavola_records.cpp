@@ -3,28 +3,21 @@
 
 #include "game/tavola.h"
 
-#include "records/recordfiles.h"
+#include "records/recordstore.h"
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
 void Tavola::OpenRecordFiles()
 {
-    // A store that could not be finished yet is the pair in play.
-    if (const auto pending = records::recoverPendingStore(m_recordFolder)) {
-        m_round.setRecord(pending->record, pending->holder);
-        return;
-    }
-    records::ensureExists(records::recordPath(m_recordFolder));
-    records::ensureExists(records::holderPath(m_recordFolder));
-    m_round.setRecord(records::readWhole(records::recordPath(m_recordFolder)),
-                      records::readWhole(records::holderPath(m_recordFolder)));
+    const records::Opening opening = records::openRecord(m_recordFolder);
+    m_round.setRecord(opening.pair.record, opening.pair.holder);
+    WarnIfStoreWillFail(opening.warning);
 }
 
 // Said before the player plays fifteen minutes for a record that cannot be
 // kept; the countdown waits while the box is open.
-void Tavola::WarnIfStoreWillFail()
+void Tavola::WarnIfStoreWillFail(const QString &problem)
 {
-    const QString problem = records::storeProblem(m_recordFolder);
     if (problem.isEmpty())
         return;
     m_form->stopClock();

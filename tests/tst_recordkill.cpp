@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "records/recordfiles.h"
+#include "records/recordstore.h"
 #include "support/bytes.h"
 
 #include <QDir>
@@ -94,7 +94,7 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
         }
         ++kills;
         // The next start.
-        records::recoverPendingStore(dir);
+        records::openRecord(dir);
         const QByteArray record = bytesOf(dir + u"a.txt"_s);
         const QByteArray holder = bytesOf(dir + u"n.txt"_s);
         const bool old = record == oldRecord && holder == oldHolder;

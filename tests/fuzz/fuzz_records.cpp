@@ -8,7 +8,7 @@
 
 #include "core/errors.h"
 #include "core/textnumber.h"
-#include "records/recordfiles.h"
+#include "records/recordstore.h"
 #include "support/bytes.h"
 
 #include <QDir>
@@ -70,21 +70,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         put(dir + records::journalFileName, journal);
     }
 
+    records::Opening opening;
     try {
-        records::recoverPendingStore(dir);
+        opening = records::openRecord(dir);
     } catch (const QuizError &) {
         check(false); // no bytes may keep a start from reading the record
     }
     check(!QFile::exists(dir + records::journalFileName));
+    // Only a journal whose two texts are single lines, as a store writes
+    // them, is finished; any other is dropped.
+    const auto oneLine = [](const QByteArray &line) {
+        return line.size() <= records::maxReadBytes && line.endsWith("\r\n")
+                && line.count('\n') == 1 && line.count('\r') == 1;
+    };
+    const bool finished = goodJournal && oneLine(journal) && oneLine(holder);
     const QByteArray found = bytesOf(dir + records::recordFileName);
-    check(found == (goodJournal ? journal : record));
+    check(found == (finished ? journal : record));
     check(bytesOf(dir + records::holderFileName) == holder);
+    check(opening.pair.record == QString::fromLocal8Bit(found.left(records::maxReadBytes)));
 
-    const double R
-            = textnumber::leadingNumberValue(records::readWhole(dir + records::recordFileName));
+    const double R = textnumber::leadingNumberValue(opening.pair.record);
     const auto outcome = records::storeRecord(dir, qint16(score), QStringLiteral("Fuzz"));
     check((outcome == records::StoreOutcome::Stored) == (score > R));
-    const QString reread = records::readWhole(dir + records::recordFileName);
+    const QString reread = records::openRecord(dir).pair.record;
     if (outcome == records::StoreOutcome::Stored) {
         check(reread == QString::number(score) + QLatin1String("\r\n"));
         check(textnumber::leadingNumberValue(reread) == score);

@@ -61,11 +61,12 @@ bool noDiskSizes()
     return none;
 }
 
-// The real statvfs (or statvfs64), with the sizes dropped when asked.
-template<typename Stat>
-int statvfsVia(const char *name, const char *path, Stat *disk)
+// The real statvfs (or fstatvfs, or their 64-bit forms), with the sizes
+// dropped when asked.
+template<typename Where, typename Stat>
+int statvfsVia(const char *name, Where where, Stat *disk)
 {
-    const int result = next<int (*)(const char *, Stat *)>(name)(path, disk);
+    const int result = next<int (*)(Where, Stat *)>(name)(where, disk);
     if (result == 0 && noDiskSizes()) {
         disk->f_blocks = disk->f_bfree = disk->f_bavail = 0;
         disk->f_files = disk->f_ffree = disk->f_favail = 0;
@@ -141,6 +142,16 @@ int statvfs(const char *path, struct statvfs *disk)
 int statvfs64(const char *path, struct statvfs64 *disk)
 {
     return statvfsVia("statvfs64", path, disk);
+}
+
+int fstatvfs(int fd, struct statvfs *disk)
+{
+    return statvfsVia("fstatvfs", fd, disk);
+}
+
+int fstatvfs64(int fd, struct statvfs64 *disk)
+{
+    return statvfsVia("fstatvfs64", fd, disk);
 }
 
 int uname(struct utsname *name)

@@ -7,27 +7,12 @@
 #include "controls.h"
 #include "faketoolkit.h"
 #include "game/tavola.h"
+#include "recordhelpers.h"
 #include "ui/tavolaform.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTest>
-
-// The game's record directory, emptied: tests keep their files under
-// ~/.qttest, apart from a real player's.
-inline QString freshDataDir()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    // No record folder set for the whole computer reaches the tests.
-    qputenv("XDG_CONFIG_DIRS", "/nonexistent/quizzolo-test-config");
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QFileInfo info(dir);
-    if (info.isDir())
-        QDir(dir).removeRecursively();
-    else if (info.exists())
-        QFile::remove(dir);
-    return dir + u'/';
-}
 
 // One game on the real widgets, its boxes and random draws scripted.
 struct Game

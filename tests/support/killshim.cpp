@@ -3,8 +3,8 @@
 
 // Preloaded into a process that stores a record: counts the calls that
 // change files in KILL_DIR (creating opens, writes, syncs, renames, links,
-// removals) and kills the process with SIGKILL just before the KILL_AT-th,
-// as a power cut would. KILL_COUNT_FILE, if set, receives the count at exit.
+// removals, by name or through the folder's descriptor) and kills the process with SIGKILL just
+// before the KILL_AT-th, as a power cut would. KILL_COUNT_FILE, if set, receives the count at exit.
 
 #include <cstdarg>
 #include <cstdio>
@@ -104,11 +104,74 @@ int open64(const char *path, int flags, ...)
     return fd;
 }
 
+// A name relative to a descriptor: in the folder when the descriptor is.
+bool atInFolder(int dirfd, const char *path)
+{
+    if (!path || path[0] == '/' || dirfd == AT_FDCWD)
+        return inFolder(path);
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    const std::string joined = std::string(target) + '/' + path;
+    return inFolder(joined.c_str());
+}
+
+static int openatCounted(const char *name, int dirfd, const char *path, int flags, va_list args)
+{
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    if ((flags & O_CREAT) && atInFolder(dirfd, path))
+        step();
+    return next<int (*)(int, const char *, int, ...)>(name)(dirfd, path, flags, mode);
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openatCounted("openat", dirfd, path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+int openat64(int dirfd, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openatCounted("openat64", dirfd, path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+int renameat(int fromfd, const char *from, int tofd, const char *to)
+{
+    if (atInFolder(fromfd, from) || atInFolder(tofd, to))
+        step();
+    return next<int (*)(int, const char *, int, const char *)>("renameat")(fromfd, from, tofd, to);
+}
+
+int unlinkat(int dirfd, const char *path, int flags)
+{
+    if (atInFolder(dirfd, path))
+        step();
+    return next<int (*)(int, const char *, int)>("unlinkat")(dirfd, path, flags);
+}
+
 ssize_t write(int fd, const void *buffer, size_t count)
 {
     if (fdInFolder(fd))
         step();
     return next<ssize_t (*)(int, const void *, size_t)>("write")(fd, buffer, count);
+}
+
+ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset)
+{
+    if (fdInFolder(fd))
+        step();
+    return next<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite")(fd, buffer, count, offset);
 }
 
 int fsync(int fd)

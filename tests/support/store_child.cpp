@@ -6,10 +6,10 @@
 // store did its work, printing "stored" or "beaten" (another copy stored a
 // higher record meanwhile); 1 with the report on stderr when a step failed. With --start and the
 // folder, it does what a start does with the files instead, and prints the
-// pair it would show as "record|holder".
+// pair it would show as "record|holder", then the start's warning on stderr.
 
 #include "core/errors.h"
-#include "records/recordfiles.h"
+#include "records/recordstore.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -20,15 +20,9 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     try {
         if (args.size() == 3 && args[1] == QLatin1String("--start")) {
-            const QString dir = args[2];
-            auto pair = records::recoverPendingStore(dir);
-            if (!pair) {
-                records::ensureExists(records::recordPath(dir));
-                records::ensureExists(records::holderPath(dir));
-                pair = records::RecordPair{records::readWhole(records::recordPath(dir)),
-                                           records::readWhole(records::holderPath(dir))};
-            }
-            std::printf("%s|%s", qPrintable(pair->record), qPrintable(pair->holder));
+            const auto opening = records::openRecord(args[2]);
+            std::printf("%s|%s", qPrintable(opening.pair.record), qPrintable(opening.pair.holder));
+            std::fprintf(stderr, "%s", qPrintable(opening.warning));
             return 0;
         }
         if (args.size() != 4)

@@ -1,126 +1,37 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/errors.h"
-#include "gamefixture.h"
-#include "records/recordfiles.h"
-#include "ui/guard.h"
+// The record files without a window: where they are, how a start reads
+// them, how a store replaces them, and what a start foretells of a store.
+
+#include "recordhelpers.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 #include <csignal>
-#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 // Tests run as root, which writes through file modes: every fault here is
 // one that root cannot write through either.
-// Starts a game whose start must fail: its report, after the checks that
-// every failed start shares (an error box, status 1).
-static QString failedStart(Game &game)
-{
-    game.tk.scriptStart(u"Ugo"_s);
-    if (runGuarded(game.tk, [&] { game.tavola.show(); }))
-        return u"<the start did not fail>"_s;
-    if (game.tk.endStatuses != QList<int>{1} || game.tk.boxes.last().kind != u"error")
-        return u"<no error report with status 1>"_s;
-    return game.tk.boxes.last().prompt;
-}
-
-// Runs body in a child process, so that a size limit or another user's
-// identity stays there; what the body gave, or a note of what went wrong.
-static QByteArray inChild(const std::function<QByteArray()> &body)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "<no pipe>";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "<no fork>";
-    if (child == 0) {
-        ::close(channel[0]);
-        const QByteArray out = body();
-        const bool sent = ::write(channel[1], out.constData(), out.size()) == out.size();
-        ::_exit(sent ? 0 : 2);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<the child failed> " + received;
-    return received;
-}
-
-// What a start does with the folder: "record|holder" as it would show them,
-// or the report of a failed start.
-static QByteArray startShows(const QString &folder)
-{
-    try {
-        if (const auto pair = records::recoverPendingStore(folder))
-            return (pair->record + u'|' + pair->holder).toUtf8();
-        records::ensureExists(records::recordPath(folder));
-        records::ensureExists(records::holderPath(folder));
-        return (records::readWhole(records::recordPath(folder)) + u'|'
-                + records::readWhole(records::holderPath(folder)))
-                .toUtf8();
-    } catch (const QuizError &e) {
-        return "<the start failed> " + e.message().toUtf8();
-    }
-}
-
-// A folder nested in base whose path, separator included, is `length`
-// characters long; every part fits a file name.
-static QString folderOfLength(const QString &base, int length)
-{
-    QString folder = base;
-    while (length - folder.size() - 1 > 0) {
-        const int remaining = length - int(folder.size()) - 1;
-        int part = qMin(200, remaining - 1);
-        if (remaining - (part + 1) == 1)
-            --part; // never leave room for a bare separator only
-        folder += u'/' + QString(part, u'c');
-    }
-    return QDir().mkpath(folder) ? folder + u'/' : QString();
-}
-
-class TestRecordFiles : public QObject
+class TestRecordStore : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init();
-
-    void dataDirectoryEndsWithSeparator();
+    void ownFolderEndsWithSeparator();
     void readWholeKeepsEveryByte();
     void storeReplacesBothFiles();
-    void directoryThatCannotBeCreatedEndsTheStart();
-    void recordFileThatCannotBeOpenedEndsTheStart();
-    void failureAtSecondFileKeepsOldPair();
-    void twoCopiesFinishing_data();
-    void twoCopiesFinishing();
-    void largeRecordFileIsReadBounded_data();
-    void largeRecordFileIsReadBounded();
-    void nameKeepsItsFirstLine_data();
-    void nameKeepsItsFirstLine();
-    void oddRecordFileEndsTheStart_data();
-    void oddRecordFileEndsTheStart();
-    void linkedRecordFileIsReadAndReplacedThrough();
-    void folderAtLockPlaceIsReportedAtOnce();
     void failedWriteGivesTheSystemsReason_data();
     void failedWriteGivesTheSystemsReason();
     void relativeXdgDataHomeIsIgnored_data();
@@ -129,7 +40,6 @@ private slots:
     void systemSettingNamesTheRecordFolder();
     void sharedFolderKeepsModesAndGroup();
     void readOnlyRecordFilesStillStart();
-    void unfinishableStoreIsThePairInPlay();
     void lockIsTakenOverOnlyFromTheGone_data();
     void lockIsTakenOverOnlyFromTheGone();
     void oddJournalOrLockIsRefused_data();
@@ -138,35 +48,34 @@ private slots:
     void fullDiskNeverShowsAMixedPair();
     void storeProblemIsForetold_data();
     void storeProblemIsForetold();
-    void startWarnsOfAStoreThatWillFail();
 
 private:
     QString dir;
 };
 
-void TestRecordFiles::init()
+void TestRecordStore::init()
 {
     dir = freshDataDir();
 }
 
-void TestRecordFiles::dataDirectoryEndsWithSeparator()
+void TestRecordStore::ownFolderEndsWithSeparator()
 {
-    const QString found = records::dataDirectory();
+    const QString found = records::RecordFolder::locate().path();
     QCOMPARE(found, dir);
     QVERIFY(found.endsWith(u'/'));
     QVERIFY(QFileInfo(found).isDir());
 }
 
-void TestRecordFiles::readWholeKeepsEveryByte()
+void TestRecordStore::readWholeKeepsEveryByte()
 {
     QVERIFY(QDir().mkpath(dir));
     writeBytes(dir + u"a.txt"_s, "12\r\n\r\nzz");
-    const QString text = records::readWhole(dir + u"a.txt"_s);
+    const QString text = records::openRecord(dir).pair.record;
     QCOMPARE(text, u"12\r\n\r\nzz");
     QCOMPARE(text.size(), 8);
 }
 
-void TestRecordFiles::storeReplacesBothFiles()
+void TestRecordStore::storeReplacesBothFiles()
 {
     QVERIFY(QDir().mkpath(dir));
     writeBytes(dir + u"a.txt"_s, "3\r\nold\r\n");
@@ -179,255 +88,7 @@ void TestRecordFiles::storeReplacesBothFiles()
     QCOMPARE(left, QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
-void TestRecordFiles::directoryThatCannotBeCreatedEndsTheStart()
-{
-    // A regular file stands where the data directory should be made.
-    writeBytes(dir.chopped(1), "not a folder");
-
-    Game game;
-    const QString report = failedStart(game);
-    QVERIFY2(report.contains(dir.chopped(1)), qPrintable(report));
-    QVERIFY2(report.endsWith(u"al suo posto c'è un file"), qPrintable(report));
-    QVERIFY(!game.form()->isVisible());
-}
-
-void TestRecordFiles::recordFileThatCannotBeOpenedEndsTheStart()
-{
-    QVERIFY(QDir().mkpath(dir + u"a.txt"_s));
-    Game game;
-    game.tk.scriptStart(u"Ugo"_s);
-    QVERIFY(!runGuarded(game.tk, [&] { game.tavola.show(); }));
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    const QString report = game.tk.boxes.last().prompt;
-    QVERIFY2(report.contains(dir + u"a.txt"_s), qPrintable(report));
-    QVERIFY2(report.contains(u": "), qPrintable(report)); // the system's reason follows
-}
-
-// The score and its holder always stay a pair.
-void TestRecordFiles::failureAtSecondFileKeepsOldPair()
-{
-    QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "5\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
-    Game game;
-    game.start(u"Ugo"_s, 2, 3);
-    game.scoreRight(6);
-    // The holder file turns into something that cannot be replaced.
-    QVERIFY(QFile::remove(dir + u"n.txt"_s));
-    QVERIFY(QDir().mkpath(dir + u"n.txt"_s));
-
-    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
-    QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    QCOMPARE(game.tk.boxes.last().kind, u"error");
-    QVERIFY2(game.tk.boxes.last().prompt.contains(u"n.txt"),
-             qPrintable(game.tk.boxes.last().prompt));
-    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("5\r\n"));
-    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u"a.txt"_s});
-}
-
-void TestRecordFiles::twoCopiesFinishing_data()
-{
-    QTest::addColumn<int>("firstScore");
-    QTest::addColumn<int>("secondScore");
-    QTest::newRow("5 then 3 -> 5 stays, 3 not congratulated") << 5 << 3;
-    QTest::newRow("3 then 5 -> 5 replaces 3") << 3 << 5;
-}
-
-void TestRecordFiles::twoCopiesFinishing()
-{
-    QFETCH(int, firstScore);
-    QFETCH(int, secondScore);
-    Game first, second;
-    first.start(u"Primo"_s, 2, 3);
-    second.start(u"Secondo"_s, 2, 3);
-    first.scoreRight(firstScore);
-    second.scoreRight(secondScore);
-
-    first.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
-    first.ticks(901);
-    second.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
-    second.ticks(901);
-
-    const bool secondStored = secondScore > firstScore;
-    QCOMPARE(first.tk.boxes.size(), 4);
-    QCOMPARE(second.tk.boxes.size(), secondStored ? 4 : 3);
-    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray::number(qMax(firstScore, secondScore)) + "\r\n");
-    QCOMPARE(bytesOf(dir + u"n.txt"_s),
-             secondStored ? QByteArray("Secondo\r\n") : QByteArray("Primo\r\n"));
-    QCOMPARE(first.tk.endStatuses, QList<int>{0});
-    QCOMPARE(second.tk.endStatuses, QList<int>{0});
-}
-
-void TestRecordFiles::largeRecordFileIsReadBounded_data()
-{
-    QTest::addColumn<QByteArray>("head");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("score");
-    const QByteArray blanks(records::maxReadBytes, ' ');
-    QTest::newRow("7, then 50 MB -> first 4 KB shown, 8 beats it")
-            << QByteArray("7\r\n") << QString() << 8;
-    // Beyond the bounded text a number no longer counts.
-    QTest::newRow("4 KB of blanks, then 99 -> blanks shown, 1 beats it") << blanks
-                    + "99\r\n" << QString::fromLatin1(blanks) << 1;
-}
-
-// Any record file, however large, gives the window at once: only a bounded
-// head of it is read, shown and compared.
-void TestRecordFiles::largeRecordFileIsReadBounded()
-{
-    QFETCH(QByteArray, head);
-    QFETCH(QString, shown);
-    QFETCH(int, score);
-    QVERIFY(QDir().mkpath(dir));
-    {
-        QFile f(dir + u"a.txt"_s);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(head), head.size());
-        QVERIFY(f.resize(50 * 1024 * 1024)); // the rest reads as NULs
-    }
-    Game game;
-    game.start(u"Ugo"_s, 2, 3);
-    const QString caption = lblpunti(game.form())->text();
-    QCOMPARE(caption.size(), records::maxReadBytes);
-    if (shown.isEmpty())
-        QVERIFY(caption.startsWith(QString::fromLatin1(head)));
-    else
-        QCOMPARE(caption, shown);
-
-    game.scoreRight(score);
-    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
-    game.ticks(901);
-    QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray::number(score) + "\r\n");
-}
-
-void TestRecordFiles::nameKeepsItsFirstLine_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("Anna LF Bruno -> Anna") << u"Anna\nBruno"_s << u"Anna"_s;
-    QTest::newRow("Anna CR LF Bruno -> Anna") << u"Anna\r\nBruno"_s << u"Anna"_s;
-    QTest::newRow("Anna CR Bruno -> Anna") << u"Anna\rBruno"_s << u"Anna"_s;
-    QTest::newRow("LF Anna -> empty") << u"\nAnna"_s << QString();
-    QTest::newRow("tab, accent, Hebrew, G clef -> unchanged")
-            << u" \tÀnna שלום \U0001D11E "_s << u" \tÀnna שלום \U0001D11E "_s;
-}
-
-// A one-line box never holds a line break, so n.txt stays one line.
-void TestRecordFiles::nameKeepsItsFirstLine()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    Game game;
-    game.start(typed, 2, 3);
-    QCOMPARE(game.tk.boxes.at(1).prompt, u' ' + kept + u" vediamo se sei un vero campione  "_s);
-    QCOMPARE(lblnome1(game.form())->text(), kept);
-
-    game.scoreRight(1);
-    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
-    game.ticks(901);
-    QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QCOMPARE(bytesOf(dir + u"n.txt"_s), kept.toLocal8Bit() + "\r\n");
-}
-
-namespace {
-
-bool makeSocket(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    if (fd < 0 || size_t(native.size()) >= sizeof addr.sun_path)
-        return false;
-    qstrcpy(addr.sun_path, native.constData());
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return bound;
-}
-
-} // namespace
-
-void TestRecordFiles::oddRecordFileEndsTheStart_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a.txt a FIFO -> refused") << u"a.txt"_s << u"fifo"_s << u"FIFO"_s;
-    QTest::newRow("n.txt a FIFO -> refused") << u"n.txt"_s << u"fifo"_s << u"FIFO"_s;
-    QTest::newRow("a.txt a socket -> refused") << u"a.txt"_s << u"socket"_s << u"socket"_s;
-    QTest::newRow("a.txt a link to /dev/zero -> refused")
-            << u"a.txt"_s << u"device"_s << u"dispositivo"_s;
-}
-
-// A FIFO would block the start for ever, a device read without end.
-void TestRecordFiles::oddRecordFileEndsTheStart()
-{
-    QFETCH(QString, file);
-    QFETCH(QString, kind);
-    QFETCH(QString, reason);
-    QVERIFY(QDir().mkpath(dir));
-    const QString path = dir + file;
-    if (kind == u"fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == u"socket")
-        QVERIFY(makeSocket(path));
-    else
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
-
-    Game game;
-    const QString report = failedStart(game);
-    QVERIFY2(report.contains(path), qPrintable(report));
-    QVERIFY2(report.contains(reason), qPrintable(report));
-    QVERIFY(!game.form()->isVisible());
-}
-
-void TestRecordFiles::linkedRecordFileIsReadAndReplacedThrough()
-{
-    QTemporaryDir elsewhere;
-    QVERIFY(elsewhere.isValid());
-    const QString target = elsewhere.filePath(u"record"_s);
-    writeBytes(target, "3\r\n");
-    QVERIFY(QDir().mkpath(dir));
-    QVERIFY(QFile::link(target, dir + u"a.txt"_s));
-
-    Game game;
-    game.start(u"Ugo"_s, 2, 3);
-    QCOMPARE(lblpunti(game.form())->text(), u"3\r\n");
-    game.scoreRight(4);
-    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
-    game.ticks(901);
-    QCOMPARE(game.tk.endStatuses, QList<int>{0});
-    QVERIFY(QFileInfo(dir + u"a.txt"_s).isSymLink());
-    QCOMPARE(bytesOf(target), QByteArray("4\r\n"));
-}
-
-// A folder where the lock goes is not another copy of the game: say so at once.
-void TestRecordFiles::folderAtLockPlaceIsReportedAtOnce()
-{
-    QVERIFY(QDir().mkpath(dir + u"record.lock"_s));
-    writeBytes(dir + u"a.txt"_s, "2\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
-    Game game;
-    game.start(u"Ugo"_s, 2, 3);
-    game.scoreRight(3);
-    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
-    QVERIFY2(clock.elapsed() < 5000, "waited for a lock nobody holds");
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    const QString report = game.tk.boxes.last().prompt;
-    QVERIFY2(report.contains(dir + u"record.lock"_s), qPrintable(report));
-    QVERIFY2(report.contains(u"al suo posto c'è una cartella\nIl record non è stato registrato."),
-             qPrintable(report));
-    QVERIFY2(!report.contains(u"copia"), qPrintable(report));
-    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));
-}
-
-void TestRecordFiles::failedWriteGivesTheSystemsReason_data()
+void TestRecordStore::failedWriteGivesTheSystemsReason_data()
 {
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<int>("error");
@@ -437,7 +98,7 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason_data()
 
 // Whatever step fails, the lock's included, the report gives the system's
 // reason, and the old pair stays byte for byte.
-void TestRecordFiles::failedWriteGivesTheSystemsReason()
+void TestRecordStore::failedWriteGivesTheSystemsReason()
 {
     QFETCH(bool, fullDisk);
     QFETCH(int, error);
@@ -483,7 +144,7 @@ void TestRecordFiles::failedWriteGivesTheSystemsReason()
     QCOMPARE(bytesOf(folder + u"n.txt"_s), QByteArray("Zeno\r\n"));
 }
 
-void TestRecordFiles::relativeXdgDataHomeIsIgnored_data()
+void TestRecordStore::relativeXdgDataHomeIsIgnored_data()
 {
     QTest::addColumn<QByteArray>("xdg");
     QTest::addColumn<QString>("under");
@@ -493,7 +154,7 @@ void TestRecordFiles::relativeXdgDataHomeIsIgnored_data()
 }
 
 // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
-void TestRecordFiles::relativeXdgDataHomeIsIgnored()
+void TestRecordStore::relativeXdgDataHomeIsIgnored()
 {
     QFETCH(QByteArray, xdg);
     QFETCH(QString, under);
@@ -520,13 +181,13 @@ void TestRecordFiles::relativeXdgDataHomeIsIgnored()
 
     const QString expected
             = base.filePath(under) + u'/' + QCoreApplication::applicationName() + u'/';
-    QCOMPARE(records::dataDirectory(), expected);
+    QCOMPARE(records::RecordFolder::locate().path(), expected);
     QVERIFY(QFileInfo(expected).isDir());
     QVERIFY(!QFileInfo::exists(base.filePath(u"cwd/rel"_s)));
     QCOMPARE(qgetenv("XDG_DATA_HOME"), xdg); // the environment is left as found
 }
 
-void TestRecordFiles::systemSettingNamesTheRecordFolder_data()
+void TestRecordStore::systemSettingNamesTheRecordFolder_data()
 {
     QTest::addColumn<QStringList>("configs"); // one file's text per configuration folder
     QTest::addColumn<QString>("expected"); // "<own>": the player's own folder
@@ -540,11 +201,12 @@ void TestRecordFiles::systemSettingNamesTheRecordFolder_data()
     QTest::newRow("both set -> the first")
             << QStringList{u"RecordFolder=<base>/uno\n"_s, u"RecordFolder=<base>/due\n"_s}
             << u"<base>/uno/"_s;
-    QTest::newRow("relative -> refused") << QStringList{u"RecordFolder=classe\n"_s} << u"<error>"_s;
+    QTest::newRow("relative -> told, nothing stored")
+            << QStringList{u"RecordFolder=classe\n"_s} << u"<problem>non è un percorso completo"_s;
 }
 
 // An administrator shares one record among every user of the computer.
-void TestRecordFiles::systemSettingNamesTheRecordFolder()
+void TestRecordStore::systemSettingNamesTheRecordFolder()
 {
     QFETCH(QStringList, configs);
     QFETCH(QString, expected);
@@ -561,11 +223,14 @@ void TestRecordFiles::systemSettingNamesTheRecordFolder()
                    configs[i].replace(u"<base>"_s, base.path()).toUtf8());
     }
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(u':')));
-    if (expected == u"<error>") {
-        QVERIFY_THROWS_EXCEPTION(QuizError, records::dataDirectory());
+    const records::RecordFolder located = records::RecordFolder::locate();
+    if (expected.startsWith(u"<problem>")) {
+        QVERIFY(!located.usable());
+        QVERIFY2(located.problem().contains(expected.mid(9)), qPrintable(located.problem()));
+        QCOMPARE(records::openRecord(located).warning, located.problem());
         return;
     }
-    const QString found = records::dataDirectory();
+    const QString found = located.path();
     QCOMPARE(found, expected == u"<own>" ? dir : expected.replace(u"<base>"_s, base.path()));
     QVERIFY(QFileInfo(found).isDir());
 }
@@ -573,7 +238,7 @@ void TestRecordFiles::systemSettingNamesTheRecordFolder()
 // A class's shared folder (setgid, group-writable files, umask 022): after a
 // pupil's store the files keep their mode and group, so every pupil of the
 // group can go on storing; a new file there is group-writable.
-void TestRecordFiles::sharedFolderKeepsModesAndGroup()
+void TestRecordStore::sharedFolderKeepsModesAndGroup()
 {
     QTemporaryDir base;
     QVERIFY(base.isValid());
@@ -592,29 +257,30 @@ void TestRecordFiles::sharedFolderKeepsModesAndGroup()
     };
 
     // New files, as the first start makes them: group-writable.
-    records::ensureExists(records::recordPath(folder));
-    records::ensureExists(records::holderPath(folder));
-    QCOMPARE(modeOf(records::recordPath(folder)), 0664);
+    QCOMPARE(records::openRecord(folder).warning, QString());
+    QCOMPARE(modeOf(records::RecordFolder(folder).recordPath()), 0664);
     QCOMPARE(records::storeRecord(folder, 3, u"Ada"_s), records::StoreOutcome::Stored);
-    QCOMPARE(modeOf(records::recordPath(folder)), 0664);
-    QCOMPARE(modeOf(records::holderPath(folder)), 0664);
+    QCOMPARE(modeOf(records::RecordFolder(folder).recordPath()), 0664);
+    QCOMPARE(modeOf(records::RecordFolder(folder).holderPath()), 0664);
 
     // A mode and a group someone chose are kept by the next store.
-    QCOMPARE(::chmod(QFile::encodeName(records::recordPath(folder)).constData(), 0660), 0);
+    QCOMPARE(::chmod(QFile::encodeName(records::RecordFolder(folder).recordPath()).constData(),
+                     0660),
+             0);
     const int group = geteuid() == 0 ? 12345 : int(getegid());
     if (geteuid() == 0)
-        QCOMPARE(::chown(QFile::encodeName(records::holderPath(folder)).constData(), uid_t(-1),
-                         gid_t(group)),
+        QCOMPARE(::chown(QFile::encodeName(records::RecordFolder(folder).holderPath()).constData(),
+                         uid_t(-1), gid_t(group)),
                  0);
     QCOMPARE(records::storeRecord(folder, 4, u"Bea"_s), records::StoreOutcome::Stored);
-    QCOMPARE(bytesOf(records::recordPath(folder)), QByteArray("4\r\n"));
-    QCOMPARE(modeOf(records::recordPath(folder)), 0660);
-    QCOMPARE(groupOf(records::holderPath(folder)), group);
+    QCOMPARE(bytesOf(records::RecordFolder(folder).recordPath()), QByteArray("4\r\n"));
+    QCOMPARE(modeOf(records::RecordFolder(folder).recordPath()), 0660);
+    QCOMPARE(groupOf(records::RecordFolder(folder).holderPath()), group);
 }
 
 // Another pupil's files may be read-only to this one: a start only reads.
 // Root writes through modes, so as root the start runs as nobody.
-void TestRecordFiles::readOnlyRecordFilesStillStart()
+void TestRecordStore::readOnlyRecordFilesStillStart()
 {
     QTemporaryDir base;
     QVERIFY(base.isValid());
@@ -633,38 +299,7 @@ void TestRecordFiles::readOnlyRecordFilesStillStart()
     QCOMPARE(received, QByteArray("7\r\n|Zeno\r\n"));
 }
 
-// A store whose journal is in place but that this start cannot finish (here:
-// no byte can be written): the start plays with the pair it meant to write,
-// and the first start that can, finishes it.
-void TestRecordFiles::unfinishableStoreIsThePairInPlay()
-{
-    QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "5\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
-    writeBytes(dir + u"record.journal"_s, "QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n");
-
-    const QByteArray received = inChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return startShows(dir);
-    });
-    QCOMPARE(received, QByteArray("9\r\n|Ugo\r\n"));
-    // On disk, still one store's pair, and the journal waits.
-    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("5\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Zeno\r\n"));
-    QVERIFY(QFileInfo::exists(dir + u"record.journal"_s));
-
-    // A start that can write finishes it.
-    Game game;
-    game.start(u"Bea"_s, 2, 3);
-    QCOMPARE(lblpunti(game.form())->text(), u"9\r\n");
-    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("9\r\n"));
-    QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Ugo\r\n"));
-    QVERIFY(!QFileInfo::exists(dir + u"record.journal"_s));
-}
-
-void TestRecordFiles::lockIsTakenOverOnlyFromTheGone_data()
+void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
 {
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("ageSeconds");
@@ -680,7 +315,7 @@ void TestRecordFiles::lockIsTakenOverOnlyFromTheGone_data()
 // A lock is never broken by age while its holder may be storing: only a
 // holder known to be gone gives it up. The wait is bounded and its report
 // names the holder.
-void TestRecordFiles::lockIsTakenOverOnlyFromTheGone()
+void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
 {
     QFETCH(QString, holder);
     QFETCH(int, ageSeconds);
@@ -719,12 +354,9 @@ void TestRecordFiles::lockIsTakenOverOnlyFromTheGone()
                                  QFileDevice::FileModificationTime));
     lockFile.close();
 
-    const int oldWait = records::lockWaitMs;
-    records::lockWaitMs = 500;
-    auto restore = qScopeGuard([&] { records::lockWaitMs = oldWait; });
     QString report;
     try {
-        QCOMPARE(records::storeRecord(dir, 3, u"Ugo"_s), records::StoreOutcome::Stored);
+        QCOMPARE(records::storeRecord(dir, 3, u"Ugo"_s, 500), records::StoreOutcome::Stored);
     } catch (const QuizError &e) {
         report = e.message();
     }
@@ -743,23 +375,29 @@ void TestRecordFiles::lockIsTakenOverOnlyFromTheGone()
         QVERIFY2(report.contains(u"«altro-computer»"), qPrintable(report));
 }
 
-void TestRecordFiles::oddJournalOrLockIsRefused_data()
+void TestRecordStore::oddJournalOrLockIsRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("FIFO at record.journal -> refused, no hang") << u"record.journal"_s;
-    QTest::newRow("FIFO at record.lock -> refused, no hang") << u"record.lock"_s;
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("FIFO at record.journal -> removed unopened, stored")
+            << u"record.journal"_s << true;
+    QTest::newRow("FIFO at record.lock -> refused, no hang") << u"record.lock"_s << false;
 }
 
-// Neither is opened when it is not a regular file: a FIFO would hang the game.
-void TestRecordFiles::oddJournalOrLockIsRefused()
+// Neither is opened when it is not a regular file: a FIFO would hang the
+// game. A journal that is none is no store to finish; a lock that is none
+// is no copy of the game to wait for, and the start says so.
+void TestRecordStore::oddJournalOrLockIsRefused()
 {
     QFETCH(QString, name);
+    QFETCH(bool, stored);
     QVERIFY(QDir().mkpath(dir));
     writeBytes(dir + u"a.txt"_s, "2\r\n");
     writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
     QCOMPARE(::mkfifo(QFile::encodeName(dir + name).constData(), 0644), 0);
     QElapsedTimer clock;
     clock.start();
+    const records::Opening opening = records::openRecord(dir);
     QString report;
     try {
         records::storeRecord(dir, 3, u"Ugo"_s);
@@ -767,12 +405,22 @@ void TestRecordFiles::oddJournalOrLockIsRefused()
         report = e.message();
     }
     QVERIFY2(clock.elapsed() < 5000, "waited on a FIFO");
+    QCOMPARE(opening.pair.record, u"2\r\n"_s);
+    if (stored) {
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+        QCOMPARE(opening.warning, QString());
+        QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("3\r\n"));
+        QVERIFY(!QFileInfo::exists(dir + name));
+        return;
+    }
+    QVERIFY2(opening.warning.contains(dir + name) && opening.warning.contains(u"FIFO"),
+             qPrintable(opening.warning));
     QVERIFY2(report.contains(dir + name), qPrintable(report));
     QVERIFY2(report.contains(u"FIFO"), qPrintable(report));
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
 }
 
-void TestRecordFiles::fullDiskNeverShowsAMixedPair_data()
+void TestRecordStore::fullDiskNeverShowsAMixedPair_data()
 {
     QTest::addColumn<bool>("firstGame");
     QTest::addColumn<int>("freeBlocks");
@@ -785,7 +433,7 @@ void TestRecordFiles::fullDiskNeverShowsAMixedPair_data()
 // A quota-full home or a full disk: whatever step of a store fails, every
 // start shows one store's pair and starts; once space is back, a store the
 // journal holds is finished.
-void TestRecordFiles::fullDiskNeverShowsAMixedPair()
+void TestRecordStore::fullDiskNeverShowsAMixedPair()
 {
     QFETCH(bool, firstGame);
     QFETCH(int, freeBlocks);
@@ -832,7 +480,7 @@ void TestRecordFiles::fullDiskNeverShowsAMixedPair()
     QCOMPARE(bytesOf(folder + u"a.txt"_s) + '|' + bytesOf(folder + u"n.txt"_s), freed);
 }
 
-void TestRecordFiles::storeProblemIsForetold_data()
+void TestRecordStore::storeProblemIsForetold_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("warning"); // a piece of it; empty: no warning
@@ -855,7 +503,7 @@ void TestRecordFiles::storeProblemIsForetold_data()
 // What a start foretells of a store agrees with what the store then does:
 // a warning for each store that will fail, with its reason, and none for
 // one that succeeds.
-void TestRecordFiles::storeProblemIsForetold()
+void TestRecordStore::storeProblemIsForetold()
 {
     QFETCH(QString, setup);
     QFETCH(QString, warning);
@@ -927,56 +575,5 @@ void TestRecordFiles::storeProblemIsForetold()
     QVERIFY2(!done.contains(u"Impossibile eliminare"_s), qPrintable(told));
 }
 
-// The player learns at start, before fifteen minutes of play, that a record
-// cannot be kept; the countdown waits while the warning is open, and the
-// game then plays as usual. The folder comes from the computer's setting.
-void TestRecordFiles::startWarnsOfAStoreThatWillFail()
-{
-    QTemporaryDir base;
-    QVERIFY(base.isValid());
-    const QString folder = folderOfLength(base.path(), 4080);
-    QVERIFY(!folder.isEmpty());
-    QVERIFY(QDir().mkpath(base.path() + u"/conf/Quizzolo"_s));
-    writeBytes(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
-               "[General]\nRecordFolder=" + QFile::encodeName(folder) + '\n');
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.path() + u"/conf"_s));
-
-    Game game;
-    game.tk.scriptStart(u"Ugo"_s);
-    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
-    game.tk.scriptQuestion(2, 3);
-    // The name box, the greeting, then the warning, during which the clock
-    // is looked at.
-    bool clockWaited = false;
-    game.tk.duringNextBox = [&] {
-        game.tk.duringNextBox = [&] {
-            game.tk.duringNextBox = [&] { clockWaited = !Timer1(game.form())->isActive(); };
-        };
-    };
-    game.tavola.show();
-    QVERIFY(game.tk.unexpected.isEmpty());
-    QCOMPARE(game.tk.boxes.size(), 3);
-    const FakeToolkit::Box warning = game.tk.boxes[2];
-    QVERIFY2(warning.prompt.startsWith(u"Attenzione: il record di questa partita non potrà "
-                                       "essere registrato.\nIl percorso della cartella «"_s),
-             qPrintable(warning.prompt));
-    QVERIFY(warning.prompt.endsWith(u"(4080 caratteri) è troppo lungo per i file del record."_s));
-    QCOMPARE(warning.icon, QMessageBox::Warning);
-    QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY(clockWaited);
-    QVERIFY(Timer1(game.form())->isActive());
-    QCOMPARE(lblconto(game.form())->text(), u"00:15:00");
-    QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray());
-
-    // A whole game, then the record's fate in the right words.
-    game.scoreRight(3);
-    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
-    QVERIFY(!runGuarded(game.tk, [&] { game.ticks(901); }));
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    QVERIFY2(game.tk.boxes.last().prompt.contains(u"è troppo lungo per i file del record\nIl "
-                                                  "record non è stato registrato."_s),
-             qPrintable(game.tk.boxes.last().prompt));
-}
-
-QTEST_MAIN(TestRecordFiles)
-#include "tst_recordfiles.moc"
+QTEST_GUILESS_MAIN(TestRecordStore)
+#include "tst_recordstore.moc"

@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "records/forecast.h"
+
+#include "core/errors.h"
+#include "records/folderhandle.h"
+#include "records/recordfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace records {
+
+namespace {
+
+// At most this many new files stand at once during a store: the lock, the
+// journal and the two new record files, a block each at least.
+constexpr int filesAStoreMakes = 4;
+
+QStringList storeNames()
+{
+    return {lockFileName, journalFileName, journalFileName + QLatin1String(".new"),
+            recordFileName + QLatin1String(".new"), holderFileName + QLatin1String(".new")};
+}
+
+// Whether the player may write the file; root counts as a player for a
+// file nobody may write (a teacher freezing the record).
+bool mayWrite(const FolderHandle &folder, const QString &name, const struct stat &st)
+{
+    return (st.st_mode & 0222)
+            && ::faccessat(folder.fd(), QFile::encodeName(name).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlace)
+{
+    const QString shown = shortened(folder.pathOf(name));
+    struct stat st;
+    if (!folder.look(name, &st))
+        return QString();
+    if (S_ISLNK(st.st_mode) && folder.shared())
+        return QStringLiteral("Il file «%1» %2").arg(shown, oddKind(st));
+    const QByteArray native = QFile::encodeName(name);
+    if (::fstatat(folder.fd(), native.constData(), &st, 0) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("Il file «%1» %2").arg(shown, oddKind(st));
+    if (::faccessat(folder.fd(), native.constData(), R_OK, AT_EACCESS) != 0)
+        return QStringLiteral("Il file «%1» non si può leggere: %2")
+                .arg(shown, qt_error_string(errno));
+    int fd = -1;
+    try {
+        fd = folder.openExisting(name, O_RDONLY);
+    } catch (const QuizError &e) {
+        return e.message();
+    }
+    int flags = 0;
+    const bool frozen = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+    ::fstat(fd, &st);
+    ::close(fd);
+    if (frozen)
+        return QStringLiteral("Il file «%1» è protetto contro ogni modifica").arg(shown);
+    // In a folder with the sticky bit (as /tmp) only a file's owner may
+    // replace it.
+    struct stat dir;
+    if (!inPlace && ::geteuid() != 0 && ::fstat(folder.fd(), &dir) == 0 && (dir.st_mode & S_ISVTX)
+        && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid())
+        return QStringLiteral("Il file «%1» è di un altro utente e la sua cartella permette "
+                              "di sostituirlo solo a lui")
+                .arg(shown);
+    if (!mayWrite(folder, name, st))
+        return QStringLiteral("Il file «%1» è in sola lettura").arg(shown);
+    return QString();
+}
+
+QString folderProblem(const FolderHandle &folder)
+{
+    const QString shown = shortened(folder.path());
+    if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("Nella cartella «%1» non si può scrivere: %2")
+                .arg(shown, qt_error_string(errno));
+    // A file system that gives no sizes (f_blocks 0) is not taken as full.
+    struct statvfs disk;
+    if (::fstatvfs(folder.fd(), &disk) != 0 || disk.f_blocks == 0)
+        return QString();
+    const bool root = ::geteuid() == 0;
+    const unsigned long long blockBytes = qMax<unsigned long long>(disk.f_frsize, 4096);
+    const unsigned long long freeBytes
+            = (root ? disk.f_bfree : disk.f_bavail) * (unsigned long long)disk.f_frsize;
+    if (freeBytes < filesAStoreMakes * blockBytes)
+        return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shown);
+    if (disk.f_files > 0 && (root ? disk.f_ffree : disk.f_favail) < filesAStoreMakes)
+        return QStringLiteral("Il disco della cartella «%1» non ha più posto per nuovi file")
+                .arg(shown);
+    // What a store leaves or removes may be anything but a folder; the lock
+    // must be a lock.
+    for (const QString &name : storeNames()) {
+        struct stat st;
+        if (!folder.look(name, &st))
+            continue;
+        if (S_ISDIR(st.st_mode))
+            return QStringLiteral("Al posto del file «%1» c'è una cartella")
+                    .arg(shortened(folder.pathOf(name)));
+        if (name == lockFileName && !S_ISREG(st.st_mode))
+            return QStringLiteral("Il file «%1» %2")
+                    .arg(shortened(folder.pathOf(name)), oddKind(st));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString nameTooLong(const QString &directory)
+{
+    for (const QString &name : storeNames() + QStringList{recordFileName, holderFileName}) {
+        const QString path = directory + name;
+        const long nameMax = ::pathconf(QFile::encodeName(directory).constData(), _PC_NAME_MAX);
+        if (QFile::encodeName(path).size() >= PATH_MAX
+            || QFile::encodeName(name).size() > (nameMax > 0 ? nameMax : NAME_MAX))
+            return QStringLiteral("Il percorso della cartella «%1» (%2 caratteri) è troppo lungo "
+                                  "per i file del record")
+                    .arg(shortened(directory))
+                    .arg(directory.size());
+    }
+    return QString();
+}
+
+bool writesInPlace(const FolderHandle &folder)
+{
+    if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0
+        || (errno != EACCES && errno != EPERM))
+        return false;
+    for (QLatin1String name : {recordFileName, holderFileName}) {
+        struct stat st;
+        if (!folder.look(name, &st) || !S_ISREG(st.st_mode) || !mayWrite(folder, name, st))
+            return false;
+    }
+    return true;
+}
+
+QString storeProblem(const FolderHandle &folder)
+{
+    const bool inPlace = writesInPlace(folder);
+    if (!inPlace)
+        if (const QString problem = folderProblem(folder); !problem.isEmpty())
+            return problem;
+    for (QLatin1String name : {recordFileName, holderFileName}) {
+        const Place place = placeOf(folder, name);
+        if (place.elsewhere && !inPlace)
+            if (const QString problem = folderProblem(*place.folder); !problem.isEmpty())
+                return problem;
+        if (const QString problem = fileProblem(*place.folder, place.name, inPlace);
+            !problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+QString storeProblem(const RecordFolder &folder)
+{
+    if (!folder.usable())
+        return folder.problem();
+    if (const QString problem = nameTooLong(folder.path()); !problem.isEmpty())
+        return problem;
+    try {
+        const FolderHandle handle(folder.path());
+        return storeProblem(handle);
+    } catch (const QuizError &e) {
+        return e.message();
+    }
+}
+
+} // namespace records

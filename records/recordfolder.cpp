@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "records/recordfolder.h"
+
+#include "core/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace records {
+
+RecordFolder::RecordFolder(const QString &path)
+    : m_path(path.isEmpty() || path.endsWith(u'/') ? path : path + u'/')
+{
+}
+
+QString shortened(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    return native.size() <= 120 ? native : native.left(50) + u'…' + native.right(50);
+}
+
+namespace {
+
+// The XDG rules make a relative XDG_DATA_HOME invalid, to be ignored as if
+// unset; Qt would take it relative to the working folder.
+QString appDataLocation()
+{
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    if (xdg.isEmpty() || QFileInfo(QFile::decodeName(xdg)).isAbsolute())
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    qunsetenv("XDG_DATA_HOME");
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    qputenv("XDG_DATA_HOME", xdg);
+    return dir;
+}
+
+struct Setting
+{
+    QString file;
+    QString value; // as written; empty when the file sets none
+    QString problem; // the file exists but cannot be read
+};
+
+// RecordFolder= in the general section or in [Quizzolo], read as written:
+// QSettings would split a value at commas and cut it at a semicolon, which
+// are as good in a path as any other character.
+QString recordFolderKey(const QByteArray &text)
+{
+    QString section;
+    QString value;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = QString::fromUtf8(line.mid(1, line.size() - 2)).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || line.left(eq).trimmed() != "RecordFolder")
+            continue;
+        if (!section.isEmpty() && section != u"General" && section != u"Quizzolo")
+            continue;
+        QByteArray raw = line.mid(eq + 1).trimmed();
+        if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
+            raw = raw.mid(1, raw.size() - 2);
+        if (value.isEmpty())
+            value = QFile::decodeName(raw);
+    }
+    return value;
+}
+
+// The first system configuration folder whose file sets the record folder,
+// or the first whose file cannot be read.
+Setting systemSetting()
+{
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    for (const QString &base : dirs.split(u':', Qt::SkipEmptyParts)) {
+        if (!QFileInfo(base).isAbsolute())
+            continue;
+        const QString conf = base + QLatin1String("/Quizzolo/Quizzolo.conf");
+        const QByteArray native = QFile::encodeName(conf);
+        struct stat st;
+        if (::stat(native.constData(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                continue;
+            return {conf, QString(), qt_error_string(errno)};
+        }
+        if (!S_ISREG(st.st_mode))
+            return {conf, QString(), QStringLiteral("non è un file normale")};
+        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return {conf, QString(), qt_error_string(errno)};
+        QByteArray text(64 * 1024, Qt::Uninitialized);
+        const ssize_t n = ::read(fd, text.data(), size_t(text.size()));
+        const int error = errno;
+        ::close(fd);
+        if (n < 0)
+            return {conf, QString(), qt_error_string(error)};
+        text.truncate(n);
+        if (const QString value = recordFolderKey(text); !value.isEmpty())
+            return {conf, value, QString()};
+    }
+    return {};
+}
+
+// Makes every missing folder of the path. One made inside a setgid folder
+// is setgid and group-writable like it, whatever the umask: every pupil of
+// the class stores there. Empty, or the system's reason.
+QString makeFolders(const QString &path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString made;
+    for (const QString &part : parts) {
+        const QString parent = made.isEmpty() ? QStringLiteral("/") : made;
+        made += u'/' + part;
+        const QByteArray native = QFile::encodeName(made);
+        if (::mkdir(native.constData(), 0777) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return qt_error_string(errno);
+        }
+        struct stat above;
+        if (::stat(QFile::encodeName(parent).constData(), &above) != 0
+            || !(above.st_mode & S_ISGID))
+            continue;
+        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+            ::fchmod(fd,
+                     (st.st_mode & 07777) | S_ISGID | S_IRGRP | S_IXGRP
+                             | (above.st_mode & S_IWGRP));
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return QString();
+}
+
+} // namespace
+
+RecordFolder RecordFolder::locate()
+{
+    const Setting setting = systemSetting();
+    if (!setting.file.isEmpty()) {
+        RecordFolder folder;
+        folder.m_origin = Origin::System;
+        folder.m_settingFile = setting.file;
+        const QString conf = QDir::toNativeSeparators(setting.file);
+        const QString dir = setting.value;
+        if (!setting.problem.isEmpty()) {
+            folder.m_problem = QStringLiteral("Non si può leggere l'impostazione della cartella "
+                                              "del record «%1»: %2")
+                                       .arg(conf, setting.problem);
+        } else if (!dir.startsWith(u'/')) {
+            folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» non è "
+                                              "un percorso completo")
+                                       .arg(dir, conf);
+        } else if (QFileInfo taken(dir); taken.exists() && !taken.isDir()) {
+            folder.m_problem = QStringLiteral("Al posto della cartella del record «%1» scritta in "
+                                              "«%2» c'è un file")
+                                       .arg(shortened(dir), conf);
+        } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
+            folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» non "
+                                              "c'è e non si può creare: %3")
+                                       .arg(shortened(dir), conf, reason);
+        } else {
+            folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
+        }
+        return folder;
+    }
+
+    const QString dir = appDataLocation();
+    if (dir.isEmpty())
+        throw QuizError(QStringLiteral("Non trovo una cartella in cui tenere il record."));
+    errno = 0;
+    if (!QDir().mkpath(dir)) {
+        const int error = errno;
+        const QFileInfo taken(dir);
+        const QString reason = taken.exists() && !taken.isDir()
+                ? QStringLiteral("al suo posto c'è un file")
+                : qt_error_string(error);
+        throw QuizError(QStringLiteral("Impossibile creare la cartella «%1» per il record: %2")
+                                .arg(QDir::toNativeSeparators(dir), reason));
+    }
+    return RecordFolder(dir);
+}
+
+} // namespace records

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+
+namespace records {
+
+inline constexpr QLatin1String recordFileName{"a.txt"};
+inline constexpr QLatin1String holderFileName{"n.txt"};
+// Both new lines of a store in progress, beside the two files.
+inline constexpr QLatin1String journalFileName{"record.journal"};
+inline constexpr QLatin1String lockFileName{"record.lock"};
+
+// Where the record lives, and how that was found: the folder the computer's
+// administrator set for every user (RecordFolder= in Quizzolo/Quizzolo.conf
+// under XDG_CONFIG_DIRS, /etc/xdg by default), else the player's own data
+// folder.
+class RecordFolder
+{
+public:
+    enum class Origin { Own, System };
+
+    RecordFolder() = default;
+    // A folder given by its path (a separator is added when missing).
+    RecordFolder(const QString &path); // NOLINT: a path is a folder
+
+    // The folder in effect. A system setting that cannot be used (an
+    // unreadable file, a relative path, a file at the path, a folder that
+    // cannot be made) gives a folder with no path and the reason in
+    // problem(): the game plays and stores nothing, never elsewhere. Only
+    // the player's own folder, when it cannot be made, throws QuizError.
+    static RecordFolder locate();
+
+    // Ends with a separator; empty when no folder can be used.
+    const QString &path() const { return m_path; }
+    bool usable() const { return !m_path.isEmpty(); }
+    Origin origin() const { return m_origin; }
+    // The configuration file that named it, for a system folder.
+    const QString &settingFile() const { return m_settingFile; }
+    // Why the administrator's setting cannot be used, in words for the player.
+    const QString &problem() const { return m_problem; }
+
+    QString recordPath() const { return m_path + recordFileName; }
+    QString holderPath() const { return m_path + holderFileName; }
+    QString journalPath() const { return m_path + journalFileName; }
+    QString lockPath() const { return m_path + lockFileName; }
+
+private:
+    QString m_path;
+    Origin m_origin = Origin::Own;
+    QString m_settingFile;
+    QString m_problem;
+};
+
+// A path of thousands of characters, cut in the middle for a box.
+QString shortened(const QString &path);
+
+} // namespace records

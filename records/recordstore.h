@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "records/forecast.h"
+#include "records/journal.h"
+#include "records/recordfolder.h"
+#include "records/recordlock.h"
+
+#include <QString>
+
+// The two one-line files that keep the best score and its holder.
+namespace records {
+
+// The record and its holder, each as its file holds it.
+struct RecordPair
+{
+    QString record;
+    QString holder;
+};
+
+// What a start shows: the pair in play, and a warning for the player when a
+// store at the end of this game would fail, with the reason (empty when
+// nothing tells so in advance).
+struct Opening
+{
+    RecordPair pair;
+    QString warning;
+};
+
+// The start's steps on the folder: finishes a store that was cut short (a
+// kill, a power cut) or plays against the pair it meant to write when it
+// cannot be finished yet; creates missing files empty; reads both files
+// (the first maxReadBytes bytes, decoded from the system's code page). In
+// a folder that others can write, or the administrator's, whatever stands
+// at a name never stops the game: it is named in the warning and the pair
+// shown is empty. In the player's own folder a file that cannot be read
+// throws QuizError, as any step failing there does.
+Opening openRecord(const RecordFolder &folder);
+
+// Whether a score beats the record whatever a record file holds: its
+// leading number, 0 when there is none.
+bool beatsRecord(qint16 score, const QString &recordText);
+
+enum class StoreOutcome { Stored, BeatenMeanwhile };
+
+// Replaces both files with one CR LF line each: the score and its holder.
+// Runs under a lock shared with other copies of the game (waiting up to
+// lockWaitMs); the score is stored only if it still beats the record on
+// disk. Either both files are replaced or neither is: both lines go to a
+// journal first, and if the store is cut short after that, the next start
+// finishes it. In a folder the player may not write whose two files they
+// may, the files are rewritten in place under a lock on the record file. A
+// failure's report ends by saying whether the record was stored (in the
+// journal, to be finished) or not.
+StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString &holder,
+                         int lockWaitMs = defaultLockWaitMs);
+
+} // namespace records
