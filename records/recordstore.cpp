@@ -250,14 +250,25 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
         if (writesInPlace(handle))
             return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs);
         const RecordLock lock(handle, lockWaitMs);
-        finishPending(handle);
-
-        // Another copy of the game may have stored a record since this one
-        // started.
+        // A step that fails for a reason the start foretold says it as the
+        // start did.
+        const auto foretold = [&](const QuizError &e) {
+            const QString problem = storeProblem(handle);
+            return QuizError(problem.isEmpty() ? e.message() : problem);
+        };
         const Place record = placeOf(handle, recordFileName);
         const Place holderFile = placeOf(handle, holderFileName);
-        struct stat st;
-        const QString onDisk = record.folder->look(record.name, &st) ? readText(record) : QString();
+        QString onDisk;
+        try {
+            finishPending(handle);
+            // Another copy of the game may have stored a record since this
+            // one started.
+            struct stat st;
+            if (record.folder->look(record.name, &st))
+                onDisk = readText(record);
+        } catch (const QuizError &e) {
+            throw foretold(e);
+        }
         if (!beatsRecord(score, onDisk))
             return StoreOutcome::BeatenMeanwhile;
         // What would fail after the journal is in place fails now, so that

@@ -1,0 +1,443 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A class record folder shared by real pupils (as root, which makes them;
+// skipped otherwise): what one pupil plants there never touches another's
+// files nor stops another's game, and a teacher's own set-ups keep working.
+
+#include "recordhelpers.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Pupil
+{
+    QString name;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// Everything under the folder (the class folder left out): names, kinds,
+// modes, owners and contents, so that any change shows.
+QByteArray fingerprint(const QString &root, const QString &skip)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    for (const QString &path : std::as_const(paths)) {
+        if (path.startsWith(skip))
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        hash.addData(QFile::encodeName(path));
+        hash.addData(QByteArray::number(st.st_mode) + ' ' + QByteArray::number(st.st_uid) + ' '
+                     + QByteArray::number(st.st_gid) + ' ' + QByteArray::number(st.st_size));
+        if (S_ISREG(st.st_mode))
+            hash.addData(bytesOf(path));
+        if (S_ISLNK(st.st_mode))
+            hash.addData(QFile::encodeName(QFile::symLinkTarget(path)));
+    }
+    return hash.result().toHex();
+}
+
+// Runs body in a child process as the pupil, member of the class's group,
+// with umask 022.
+QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArray()> &body)
+{
+    return inChild([&] {
+        const gid_t groups[] = {classGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(pupil.gid) != 0 || ::setuid(pupil.uid) != 0)
+            return QByteArray("<cannot become the pupil>");
+        ::umask(022);
+        return body();
+    });
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    return QString();
+}
+
+} // namespace
+
+class TestClassFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void plantedTrapsHarmNoOne_data();
+    void plantedTrapsHarmNoOne();
+    void teachersSetUps_data();
+    void teachersSetUps();
+    void unreadableSettingIsToldAndPlays_data();
+    void unreadableSettingIsToldAndPlays();
+
+private:
+    QTemporaryDir m_base;
+    QString m_suffix;
+    QString m_group;
+    gid_t m_gid = 0;
+    Pupil m_anna, m_bruno;
+    QString m_folder; // the class folder, with a separator
+    QString m_home; // Anna's home, which no other pupil may change
+};
+
+void TestClassFolder::initTestCase()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to make pupils and their group");
+    QVERIFY(m_base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(m_base.path()).constData(), 0755), 0);
+    // Names of this run alone: two runs at once never meet.
+    m_suffix = QString::number(::getpid(), 36)
+            + QString::number(QRandomGenerator::global()->bounded(36 * 36), 36);
+    m_group = u"qzc"_s + m_suffix;
+    QCOMPARE(run(u"groupadd"_s, {m_group}), QString());
+    for (Pupil *p : {&m_anna, &m_bruno}) {
+        p->name = (p == &m_anna ? u"qza"_s : u"qzb"_s) + m_suffix;
+        QCOMPARE(run(u"useradd"_s,
+                     {u"--no-create-home"_s, u"--user-group"_s, u"--groups"_s, m_group, p->name}),
+                 QString());
+        const passwd *pw = ::getpwnam(qPrintable(p->name));
+        QVERIFY(pw);
+        p->uid = pw->pw_uid;
+        p->gid = pw->pw_gid;
+    }
+    const group *gr = ::getgrnam(qPrintable(m_group));
+    QVERIFY(gr);
+    m_gid = gr->gr_gid;
+}
+
+void TestClassFolder::cleanupTestCase()
+{
+    if (m_suffix.isEmpty())
+        return;
+    for (const Pupil *p : {&m_anna, &m_bruno})
+        if (!p->name.isEmpty())
+            run(u"userdel"_s, {p->name});
+    run(u"groupdel"_s, {m_group});
+}
+
+// A fresh class folder as the README sets it up (setgid, the group's, 2775)
+// holding a pair, and Anna's home with the files a prank would aim at.
+void TestClassFolder::init()
+{
+    const QString root = m_base.path() + u'/'
+            + QString::fromLatin1(QCryptographicHash::hash(QTest::currentDataTag(),
+                                                           QCryptographicHash::Md5)
+                                          .toHex());
+    QVERIFY(QDir().mkpath(root));
+    m_folder = root + u"/classe/"_s;
+    m_home = root + u"/anna/"_s;
+    QVERIFY(QDir().mkpath(m_folder));
+    QVERIFY(QDir().mkpath(m_home + u".config/autostart"_s));
+    writeBytes(m_home + u".bashrc"_s, "# Anna's own settings\n");
+    writeBytes(m_home + u"diario.txt"_s, "Anna's secret\n");
+    QCOMPARE(run(u"chown"_s, {u"-R"_s, m_anna.name + u':' + m_anna.name, m_home}), QString());
+    QCOMPARE(::chmod(QFile::encodeName(m_home).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_home + u"diario.txt"_s).constData(), 0600), 0);
+    QCOMPARE(::chown(QFile::encodeName(m_folder).constData(), 0, m_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_folder).constData(), 02775), 0);
+    // The pair as an earlier store of Bruno's left it.
+    QCOMPARE(as(m_bruno, m_gid,
+                [&] {
+                    try {
+                        records::openRecord(m_folder);
+                        records::storeRecord(m_folder, 5, u"Zeno"_s);
+                        return QByteArray("ok");
+                    } catch (const QuizError &e) {
+                        return e.message().toUtf8();
+                    }
+                }),
+             QByteArray("ok"));
+}
+
+void TestClassFolder::plantedTrapsHarmNoOne_data()
+{
+    QTest::addColumn<QString>("trap");
+    QTest::addColumn<bool>("byRoot"); // the player is root, not Anna
+    QTest::addColumn<QString>("warning"); // a piece of the start's warning; empty: none
+    QTest::addColumn<QByteArray>("shown"); // what the start shows
+    QTest::addColumn<bool>("stored");
+    const QByteArray old = "5\r\n|Zeno\r\n";
+    const QString link = u"è un collegamento simbolico"_s;
+    QTest::newRow("a.txt a link to her .bashrc -> warned, not stored")
+            << u"a.txt->.bashrc"_s << false << link << QByteArray("|") << false;
+    QTest::newRow("a.txt a link to her .bashrc, root plays -> warned, not stored")
+            << u"a.txt->.bashrc"_s << true << link << QByteArray("|") << false;
+    QTest::newRow("a.txt a link to her private diary -> not shown, not stored")
+            << u"a.txt->diario.txt"_s << false << link << QByteArray("|") << false;
+    QTest::newRow("n.txt a dangling link into her autostart -> nothing made, not stored")
+            << u"n.txt->.config/autostart/x.desktop"_s << false << link << QByteArray("|") << false;
+    QTest::newRow("a.txt a hard link to Bruno's file -> his file kept, stored")
+            << u"a.txt=hardlink"_s << false << QString() << QByteArray("7\r\n|Zeno\r\n") << true;
+    QTest::newRow("a.txt.new a link to her .bashrc -> dropped, stored")
+            << u"a.txt.new->.bashrc"_s << false << QString() << old << true;
+    QTest::newRow("record.journal a link to her .bashrc -> dropped, stored")
+            << u"record.journal->.bashrc"_s << false << QString() << old << true;
+    QTest::newRow("journal writing an autostart entry -> dropped, stored")
+            << u"record.journal=multiline"_s << false << QString() << old << true;
+    QTest::newRow("journal of a one-line pair -> the record spoiled, not beaten")
+            << u"record.journal=spoiled"_s << false << QString() << QByteArray("99\r\n|Bruno\r\n")
+            << false;
+    QTest::newRow("a.txt a FIFO -> warned, not stored, no hang")
+            << u"a.txt=fifo"_s << false << u"FIFO"_s << QByteArray("|") << false;
+    QTest::newRow("a.txt a folder -> warned, not stored")
+            << u"a.txt=folder"_s << false << u"è una cartella"_s << QByteArray("|") << false;
+    QTest::newRow("record.journal a folder -> warned, not stored")
+            << u"record.journal=folder"_s << false << u"c'è una cartella"_s << old << false;
+    QTest::newRow("a.txt a file no one can read -> warned, not stored")
+            << u"a.txt=000"_s << false << u"non si può leggere"_s << QByteArray("|") << false;
+    QTest::newRow("an old lock only Bruno can read -> taken over, stored")
+            << u"record.lock=077"_s << false << QString() << old << true;
+    QTest::newRow("record.lock a link to her diary -> warned, not stored")
+            << u"record.lock->diario.txt"_s << false << link << old << false;
+}
+
+// Bruno plants a trap in the class folder; Anna (or root) starts a game
+// there and stores 9. Nothing outside the folder changes, the start plays
+// with a warning that tells the truth, and the store does what it says.
+void TestClassFolder::plantedTrapsHarmNoOne()
+{
+    QFETCH(QString, trap);
+    QFETCH(bool, byRoot);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, shown);
+    QFETCH(bool, stored);
+    const QString name = trap.section(u"->"_s, 0, 0).section(u'=', 0, 0);
+    const QString target = trap.section(u"->"_s, 1);
+    const QString kind = trap.section(u'=', 1);
+    const QString path = m_folder + name;
+    const QString brunos = m_folder + u"../bruno-own.txt"_s;
+    writeBytes(brunos, "7\r\n");
+    QCOMPARE(::chown(QFile::encodeName(brunos).constData(), m_bruno.uid, m_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(brunos).constData(), 0664), 0);
+
+    const QByteArray planted = as(m_bruno, m_gid, [&]() -> QByteArray {
+        const QByteArray native = QFile::encodeName(path);
+        ::unlink(native.constData());
+        if (!target.isEmpty())
+            return ::symlink(QFile::encodeName(m_home + target).constData(), native.constData())
+                            == 0
+                    ? "ok"
+                    : "symlink";
+        if (kind == u"hardlink")
+            return ::link(QFile::encodeName(brunos).constData(), native.constData()) == 0 ? "ok"
+                                                                                          : "link";
+        if (kind == u"fifo")
+            return ::mkfifo(native.constData(), 0666) == 0 ? "ok" : "fifo";
+        if (kind == u"folder")
+            return ::mkdir(native.constData(), 0777) == 0 ? "ok" : "mkdir";
+        QByteArray text;
+        if (kind == u"multiline")
+            text = records::journalText("1\r\n[Desktop Entry]\r\nExec=rm -rf ~\r\n", "x\r\n");
+        else if (kind == u"spoiled")
+            text = records::journalText("99\r\n", "Bruno\r\n");
+        if (!putBytes(path, text))
+            return "write";
+        if (kind == u"000")
+            return ::chmod(native.constData(), 0) == 0 ? "ok" : "chmod";
+        if (kind == u"077") {
+            const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 10, 0}};
+            return ::chmod(native.constData(), 0600) == 0
+                            && ::utimensat(AT_FDCWD, native.constData(), old, 0) == 0
+                    ? "ok"
+                    : "chmod";
+        }
+        return "ok";
+    });
+    QCOMPARE(planted, QByteArray("ok"));
+
+    const QByteArray before = fingerprint(m_base.path(), m_folder.chopped(1));
+    const auto play = [&]() -> QByteArray {
+        const records::Opening opening = records::openRecord(m_folder);
+        QString done;
+        try {
+            done = records::storeRecord(m_folder, 9, u"Anna"_s, 2000)
+                            == records::StoreOutcome::Stored
+                    ? u"stored"_s
+                    : u"beaten"_s;
+        } catch (const QuizError &e) {
+            done = u"failed: "_s + e.message();
+        }
+        return (opening.pair.record + u'|' + opening.pair.holder + u'#' + opening.warning + u'#'
+                + done)
+                .toUtf8();
+    };
+    const QString told = QString::fromUtf8(byRoot ? inChild(play) : as(m_anna, m_gid, play));
+    const QString start = told.section(u'#', 0, 0);
+    const QString warned = told.section(u'#', 1, 1);
+    const QString done = told.section(u'#', 2);
+
+    QCOMPARE(fingerprint(m_base.path(), m_folder.chopped(1)), before);
+    QCOMPARE(start.toUtf8(), shown);
+    if (warning.isEmpty())
+        QVERIFY2(warned.isEmpty(), qPrintable(warned));
+    else
+        QVERIFY2(warned.contains(warning) && warned.contains(path), qPrintable(warned));
+    if (stored) {
+        QCOMPARE(done, u"stored"_s);
+        QCOMPARE(bytesOf(m_folder + u"a.txt"_s), QByteArray("9\r\n"));
+        QCOMPARE(bytesOf(m_folder + u"n.txt"_s), QByteArray("Anna\r\n"));
+        for (const QString file : {u"a.txt"_s, u"n.txt"_s}) {
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(m_folder + file).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 07777), 0664);
+            QCOMPARE(st.st_gid, m_gid);
+        }
+    } else {
+        QVERIFY2(done == u"beaten"
+                         || (done.startsWith(u"failed: ")
+                             && done.endsWith(u"Il record non è stato registrato.")),
+                 qPrintable(done));
+        // What the start foretold is why the store failed.
+        if (!warning.isEmpty())
+            QVERIFY2(done.contains(warning), qPrintable(done));
+    }
+    const QStringList left
+            = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &file : left)
+        QVERIFY2(!file.endsWith(u".new"), qPrintable(file));
+}
+
+void TestClassFolder::teachersSetUps_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("after"); // the pair on disk after Anna's store of 9
+    QTest::newRow("folder 0755, files 0666 -> stored in place")
+            << 0755 << 0666 << QString() << QByteArray("9\r\n|Anna\r\n");
+    QTest::newRow("folder 2775, a.txt frozen 0444 -> warned, never replaced")
+            << 02775 << 0444 << u"è in sola lettura"_s << QByteArray("5\r\n|Zeno\r\n");
+    QTest::newRow("folder 0755, files 0644 -> warned, not stored")
+            << 0755 << 0644 << u"non si può scrivere"_s << QByteArray("5\r\n|Zeno\r\n");
+}
+
+// A teacher shares a record without a group (a folder pupils may not write,
+// whose two files they may), or freezes it (a file no one may write).
+void TestClassFolder::teachersSetUps()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, after);
+    const QByteArray native = QFile::encodeName(m_folder);
+    QCOMPARE(::chown(native.constData(), 0, (folderMode & S_ISGID) ? m_gid : 0), 0);
+    QCOMPARE(::chmod(native.constData(), mode_t(folderMode)), 0);
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(m_folder + u"a.txt"_s).constData(), &before), 0);
+    for (const QString file : {u"a.txt"_s, u"n.txt"_s})
+        QCOMPARE(::chmod(QFile::encodeName(m_folder + file).constData(),
+                         file == u"a.txt" || folderMode == 0755 ? mode_t(fileMode) : 0664),
+                 0);
+
+    const QString told = QString::fromUtf8(as(m_anna, m_gid, [&] {
+        const records::Opening opening = records::openRecord(m_folder);
+        QString done;
+        try {
+            records::storeRecord(m_folder, 9, u"Anna"_s);
+            done = u"stored"_s;
+        } catch (const QuizError &e) {
+            done = e.message();
+        }
+        return (opening.warning + u'#' + done).toUtf8();
+    }));
+    const QString warned = told.section(u'#', 0, 0);
+    if (warning.isEmpty())
+        QCOMPARE(told, u"#stored"_s);
+    else
+        QVERIFY2(warned.contains(warning) && told.endsWith(u"Il record non è stato registrato."),
+                 qPrintable(told));
+    QCOMPARE(bytesOf(m_folder + u"a.txt"_s) + '|' + bytesOf(m_folder + u"n.txt"_s), after);
+    // In place: the same file, its owner and mode kept; nothing beside it.
+    struct stat now;
+    QCOMPARE(::stat(QFile::encodeName(m_folder + u"a.txt"_s).constData(), &now), 0);
+    QCOMPARE(now.st_ino, before.st_ino);
+    QCOMPARE(int(now.st_mode & 07777), fileMode);
+    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+void TestClassFolder::unreadableSettingIsToldAndPlays_data()
+{
+    QTest::addColumn<int>("confMode");
+    QTest::addColumn<int>("confFolderMode");
+    QTest::newRow("file 0600 -> told, nothing stored") << 0600 << 0755;
+    QTest::newRow("its folder 0700 -> told, nothing stored") << 0644 << 0700;
+}
+
+// The administrator's own test as root works; a pupil cannot read the file:
+// the start says so, the game plays, and nothing goes to the pupil's own
+// folder in its place.
+void TestClassFolder::unreadableSettingIsToldAndPlays()
+{
+    QFETCH(int, confMode);
+    QFETCH(int, confFolderMode);
+    const QString etc = m_folder + u"../etc"_s;
+    QVERIFY(QDir().mkpath(etc + u"/Quizzolo"_s));
+    writeBytes(etc + u"/Quizzolo/Quizzolo.conf"_s, "RecordFolder=" + QFile::encodeName(m_folder));
+    QCOMPARE(::chmod(QFile::encodeName(etc + u"/Quizzolo/Quizzolo.conf"_s).constData(),
+                     mode_t(confMode)),
+             0);
+    QCOMPARE(::chmod(QFile::encodeName(etc + u"/Quizzolo"_s).constData(), mode_t(confFolderMode)),
+             0);
+    const QString own = m_folder + u"../own"_s;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(etc));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(own));
+    auto restore = qScopeGuard([] {
+        qunsetenv("XDG_CONFIG_DIRS");
+        qunsetenv("XDG_DATA_HOME");
+    });
+    QCOMPARE(records::RecordFolder::locate().path(), m_folder); // root reads it
+
+    const QString told = QString::fromUtf8(as(m_anna, m_gid, [&] {
+        const records::RecordFolder folder = records::RecordFolder::locate();
+        const records::Opening opening = records::openRecord(folder);
+        QString done;
+        try {
+            records::storeRecord(folder, 9, u"Anna"_s);
+            done = u"stored"_s;
+        } catch (const QuizError &e) {
+            done = e.message();
+        }
+        return (folder.path() + u'#' + opening.warning + u'#' + done).toUtf8();
+    }));
+    QVERIFY2(told.startsWith(u"#Non si può leggere l'impostazione della cartella del record"),
+             qPrintable(told));
+    QVERIFY2(told.contains(qt_error_string(EACCES)), qPrintable(told));
+    QVERIFY2(told.endsWith(u"Il record non è stato registrato."), qPrintable(told));
+    QVERIFY(!QFileInfo::exists(own));
+    QCOMPARE(bytesOf(m_folder + u"a.txt"_s), QByteArray("5\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestClassFolder)
+#include "tst_classfolder.moc"
