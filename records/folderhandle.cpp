@@ -83,29 +83,29 @@ int FolderHandle::openExisting(const QString &name, int access) const
 {
     const QString what = access == O_RDONLY ? QStringLiteral("Impossibile leggere")
                                             : QStringLiteral("Impossibile scrivere");
-    struct stat st
-    {
-    };
-    if (m_shared && look(name, &st) && S_ISLNK(st.st_mode))
-        fail(what, name, oddKind(st));
+    const QByteArray native = QFile::encodeName(name);
     // Never blocks on a FIFO; what it opened is looked at, not the name.
     const int fd
-            = ::openat(m_fd, QFile::encodeName(name).constData(),
+            = ::openat(m_fd, native.constData(),
                        access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (m_shared ? O_NOFOLLOW : 0));
+    struct stat st;
     if (fd < 0) {
         const int error = errno;
-        // A socket cannot be opened at all: say what it is.
-        if (::fstatat(m_fd, QFile::encodeName(name).constData(), &st,
-                      m_shared ? AT_SYMLINK_NOFOLLOW : 0)
-                    == 0
+        // A link here, or a socket (which cannot be opened at all): say what
+        // it is.
+        if (::fstatat(m_fd, native.constData(), &st, m_shared ? AT_SYMLINK_NOFOLLOW : 0) == 0
             && !S_ISREG(st.st_mode))
             fail(what, name, oddKind(st));
         fail(what, name, error);
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        fail(what, name, S_ISREG(st.st_mode) ? qt_error_string(error) : oddKind(st));
+        fail(what, name, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(what, name, oddKind(st));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;

@@ -5,6 +5,7 @@
 // them, how a store replaces them, and what a start foretells of a store.
 
 #include "recordhelpers.h"
+#include "records/folderhandle.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -46,6 +47,8 @@ private slots:
     void oddJournalOrLockIsRefused();
     void fullDiskNeverShowsAMixedPair_data();
     void fullDiskNeverShowsAMixedPair();
+    void fileStepsNeverFollowALinkInASharedFolder_data();
+    void fileStepsNeverFollowALinkInASharedFolder();
     void storeProblemIsForetold_data();
     void storeProblemIsForetold();
 
@@ -478,6 +481,67 @@ void TestRecordStore::fullDiskNeverShowsAMixedPair()
     const QByteArray freed = start();
     QCOMPARE(freed, shown); // the pair in play is the one finished
     QCOMPARE(bytesOf(folder + u"a.txt"_s) + '|' + bytesOf(folder + u"n.txt"_s), freed);
+}
+
+void TestRecordStore::fileStepsNeverFollowALinkInASharedFolder_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("dangling");
+    for (const QString step : {u"read"_s, u"create"_s, u"write new"_s}) {
+        QTest::addRow("%s through a link to a file outside -> not followed", qPrintable(step))
+                << step << false;
+        QTest::addRow("%s through a dangling link -> nothing made outside", qPrintable(step))
+                << step << true;
+    }
+}
+
+// In a folder others can write, a name may be a link planted to a file of
+// the player's: reading, creating or writing anew never reaches it.
+void TestRecordStore::fileStepsNeverFollowALinkInASharedFolder()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, dangling);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.path() + u"/classe/"_s;
+    const QString outside = base.path() + u"/private.txt"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    if (!dangling) {
+        writeBytes(outside, "mine\n");
+        QCOMPARE(::chmod(QFile::encodeName(outside).constData(), 0600), 0);
+    }
+    QVERIFY(QFile::link(outside, folder + u"a.txt"_s));
+
+    const records::FolderHandle handle(folder);
+    QVERIFY(handle.shared());
+    QString report;
+    try {
+        if (step == u"read")
+            handle.readHead(u"a.txt"_s, 100);
+        else if (step == u"create")
+            handle.createIfMissing(u"a.txt"_s);
+        else
+            handle.writeNew(u"a.txt"_s, "9\r\n", QString());
+    } catch (const QuizError &e) {
+        report = e.message();
+    }
+    if (step == u"read")
+        QVERIFY2(report.contains(u"è un collegamento simbolico"), qPrintable(report));
+    else
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+    if (step == u"write new") {
+        QVERIFY(!QFileInfo(folder + u"a.txt"_s).isSymLink());
+        QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray("9\r\n"));
+    }
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(outside));
+    } else {
+        QCOMPARE(bytesOf(outside), QByteArray("mine\n"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(outside).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+    }
 }
 
 void TestRecordStore::storeProblemIsForetold_data()
