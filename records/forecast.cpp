@@ -79,7 +79,7 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
     return QString();
 }
 
-QString folderProblem(const FolderHandle &folder)
+QString folderProblem(const FolderHandle &folder, int filesToMake)
 {
     const QString shown = shortened(folder.path());
     if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
@@ -93,9 +93,9 @@ QString folderProblem(const FolderHandle &folder)
     const unsigned long long blockBytes = qMax<unsigned long long>(disk.f_frsize, 4096);
     const unsigned long long freeBytes
             = (root ? disk.f_bfree : disk.f_bavail) * (unsigned long long)disk.f_frsize;
-    if (freeBytes < filesAStoreMakes * blockBytes)
+    if (freeBytes < filesToMake * blockBytes)
         return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shown);
-    if (disk.f_files > 0 && (root ? disk.f_ffree : disk.f_favail) < filesAStoreMakes)
+    if (disk.f_files > 0 && (root ? disk.f_ffree : disk.f_favail) < (unsigned long)filesToMake)
         return QStringLiteral("Il disco della cartella «%1» non ha più posto per nuovi file")
                 .arg(shown);
     // What a store leaves or removes may be anything but a folder; the lock
@@ -144,16 +144,17 @@ bool writesInPlace(const FolderHandle &folder)
     return true;
 }
 
-QString storeProblem(const FolderHandle &folder)
+QString storeProblem(const FolderHandle &folder, bool lockHeld)
 {
+    const int filesToMake = filesAStoreMakes - (lockHeld ? 1 : 0);
     const bool inPlace = writesInPlace(folder);
     if (!inPlace)
-        if (const QString problem = folderProblem(folder); !problem.isEmpty())
+        if (const QString problem = folderProblem(folder, filesToMake); !problem.isEmpty())
             return problem;
     for (QLatin1String name : {recordFileName, holderFileName}) {
         const Place place = placeOf(folder, name);
         if (place.elsewhere && !inPlace)
-            if (const QString problem = folderProblem(*place.folder); !problem.isEmpty())
+            if (const QString problem = folderProblem(*place.folder, filesToMake); !problem.isEmpty())
                 return problem;
         if (const QString problem = fileProblem(*place.folder, place.name, inPlace);
             !problem.isEmpty())

@@ -14,7 +14,8 @@ class RecordFolder;
 // player; empty when nothing tells so in advance. What it names, the store
 // refuses before it changes anything.
 QString storeProblem(const RecordFolder &folder);
-QString storeProblem(const FolderHandle &folder);
+// With the lock held, the store needs one new file fewer.
+QString storeProblem(const FolderHandle &folder, bool lockHeld = false);
 
 // A name of the store's that the system cannot take (the whole path or one
 // of its parts too long): the report; empty when all fit.

@@ -253,7 +253,7 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
         // A step that fails for a reason the start foretold says it as the
         // start did.
         const auto foretold = [&](const QuizError &e) {
-            const QString problem = storeProblem(handle);
+            const QString problem = storeProblem(handle, true);
             return QuizError(problem.isEmpty() ? e.message() : problem);
         };
         const Place record = placeOf(handle, recordFileName);
@@ -273,7 +273,7 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
             return StoreOutcome::BeatenMeanwhile;
         // What would fail after the journal is in place fails now, so that
         // no journal waits for a start that cannot finish it either.
-        if (const QString problem = storeProblem(handle); !problem.isEmpty())
+        if (const QString problem = storeProblem(handle, true); !problem.isEmpty())
             throw QuizError(problem);
 
         // Both new lines go to the journal first: from the moment it is in

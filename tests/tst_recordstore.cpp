@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -206,6 +209,26 @@ void TestRecordStore::systemSettingNamesTheRecordFolder_data()
             << u"<base>/uno/"_s;
     QTest::newRow("relative -> told, nothing stored")
             << QStringList{u"RecordFolder=classe\n"_s} << u"<problem>non è un percorso completo"_s;
+    // Read as written: QSettings would make a list at the comma and cut the
+    // path at the semicolon.
+    QTest::newRow("comma and semicolon -> part of the path")
+            << QStringList{u"RecordFolder=<base>/3a, 3b; sezione\n"_s}
+            << u"<base>/3a, 3b; sezione/"_s;
+    QTest::newRow("under [Quizzolo] -> it")
+            << QStringList{u"[Quizzolo]\nRecordFolder=<base>/q\n"_s} << u"<base>/q/"_s;
+    QTest::newRow("under [General], quoted -> it")
+            << QStringList{u"[General]\nRecordFolder=\"<base>/g\"\n"_s} << u"<base>/g/"_s;
+    QTest::newRow("under another section only -> own folder")
+            << QStringList{u"[Altro]\nRecordFolder=<base>/x\n"_s} << u"<own>"_s;
+    QTest::newRow("~/classe -> told, nothing stored") << QStringList{u"RecordFolder=~/classe\n"_s}
+                                                      << u"<problem>non è un percorso completo"_s;
+    QTest::newRow("a file at the path -> told, nothing stored")
+            << QStringList{u"RecordFolder=<base>/file\n"_s} << u"<problem>c'è un file"_s;
+    QTest::newRow("missing, cannot be made (not mounted) -> told, nothing stored")
+            << QStringList{u"RecordFolder=<base>/file/classe\n"_s}
+            << u"<problem>non c'è e non si può creare"_s;
+    QTest::newRow("missing in a setgid folder -> made setgid and group-writable")
+            << QStringList{u"RecordFolder=<base>/gruppo/classe\n"_s} << u"<base>/gruppo/classe/"_s;
 }
 
 // An administrator shares one record among every user of the computer.
@@ -226,6 +249,11 @@ void TestRecordStore::systemSettingNamesTheRecordFolder()
                    configs[i].replace(u"<base>"_s, base.path()).toUtf8());
     }
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(u':')));
+    writeBytes(base.filePath(u"file"_s), "not a folder");
+    QVERIFY(QDir().mkpath(base.filePath(u"gruppo"_s)));
+    QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"gruppo"_s)).constData(), 02775), 0);
+    const mode_t oldMask = ::umask(022);
+    auto restore = qScopeGuard([&] { ::umask(oldMask); });
     const records::RecordFolder located = records::RecordFolder::locate();
     if (expected.startsWith(u"<problem>")) {
         QVERIFY(!located.usable());
@@ -236,6 +264,12 @@ void TestRecordStore::systemSettingNamesTheRecordFolder()
     const QString found = located.path();
     QCOMPARE(found, expected == u"<own>" ? dir : expected.replace(u"<base>"_s, base.path()));
     QVERIFY(QFileInfo(found).isDir());
+    QCOMPARE(located.origin(),
+             expected == u"<own>" ? records::RecordFolder::Origin::Own
+                                  : records::RecordFolder::Origin::System);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(found).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), found.contains(u"/gruppo/") ? 02775 : 0755);
 }
 
 // A class's shared folder (setgid, group-writable files, umask 022): after a
@@ -562,6 +596,16 @@ void TestRecordStore::storeProblemIsForetold_data()
             << u"long"_s << u"(4080 caratteri) è troppo lungo"_s << u"è troppo lungo"_s;
     QTest::newRow("sticky folder, another's files -> not replaceable, not stored")
             << u"sticky"_s << u"è di un altro utente"_s << u"è di un altro utente"_s;
+    QTest::newRow("immutable a.txt -> protected, not stored")
+            << u"immutable"_s << u"è protetto contro ogni modifica"_s
+            << u"è protetto contro ogni modifica"_s;
+    QTest::newRow("no free inodes -> no room for files, not stored")
+            << u"inodes"_s << u"non ha più posto per nuovi file"_s
+            << u"non ha più posto per nuovi file"_s;
+    QTest::newRow("3 free blocks, first game -> full, not stored")
+            << u"3blocks"_s << u"è pieno"_s << u"è pieno"_s;
+    QTest::newRow("4 free blocks, first game -> no warning, stored")
+            << u"4blocks"_s << QString() << QString();
 }
 
 // What a start foretells of a store agrees with what the store then does:
@@ -573,8 +617,10 @@ void TestRecordStore::storeProblemIsForetold()
     QFETCH(QString, warning);
     QFETCH(QString, storeSays);
     const bool root = ::geteuid() == 0;
-    if ((setup == u"readonly" || setup == u"full" || setup == u"sticky") && !root)
-        QSKIP("needs root: a mount, or a second user");
+    const bool tmpfs = setup == u"readonly" || setup == u"full" || setup == u"inodes"
+            || setup.endsWith(u"blocks");
+    if ((tmpfs || setup == u"sticky" || setup == u"immutable") && !root)
+        QSKIP("needs root: a mount, a second user, or the immutable flag");
     QTemporaryDir base;
     QVERIFY(base.isValid());
     QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
@@ -583,15 +629,30 @@ void TestRecordStore::storeProblemIsForetold()
         folder = folderOfLength(base.path(), 4080);
     QVERIFY(QDir().mkpath(folder));
     const QByteArray native = QFile::encodeName(folder);
-    const bool tmpfs = setup == u"readonly" || setup == u"full";
     if (tmpfs)
-        QCOMPARE(::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k"), 0);
+        QCOMPARE(::mount("tmpfs", native.constData(), "tmpfs", 0,
+                         setup == u"inodes" ? "size=64k,nr_inodes=5" : "size=64k"),
+                 0);
+    const auto immutable = [&](bool on) {
+        const int fd = ::open(QFile::encodeName(folder + u"a.txt"_s).constData(), O_RDONLY);
+        int flags = 0;
+        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                && ::ioctl(fd, FS_IOC_SETFLAGS,
+                           &(flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL))
+                        == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
     auto unmount = qScopeGuard([&] {
         if (tmpfs)
             ::umount(native.constData());
+        if (setup == u"immutable")
+            immutable(false);
     });
-    writeBytes(folder + u"a.txt"_s, "5\r\n");
-    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    const bool firstGame = setup.endsWith(u"blocks");
+    writeBytes(folder + u"a.txt"_s, firstGame ? "" : "5\r\n");
+    writeBytes(folder + u"n.txt"_s, firstGame ? "" : "Zeno\r\n");
     bool asNobody = false;
     if (setup == u"foreign") {
         QCOMPARE(::chmod(native.constData(), 0755), 0);
@@ -609,6 +670,16 @@ void TestRecordStore::storeProblemIsForetold()
     } else if (setup == u"sticky") {
         QCOMPARE(::chmod(native.constData(), 01777), 0);
         asNobody = true;
+    } else if (setup == u"immutable") {
+        if (!immutable(true))
+            QSKIP("this file system keeps no immutable flag");
+    } else if (setup.endsWith(u"blocks")) {
+        QFile filler(folder + u"filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        filler.close();
+        QVERIFY(filler.resize(filler.size() - 4096 * setup.left(1).toInt()));
     }
 
     const QByteArray received = inChild([&] {
@@ -637,6 +708,10 @@ void TestRecordStore::storeProblemIsForetold()
                      && done.endsWith(u"Il record non è stato registrato."_s),
              qPrintable(told));
     QVERIFY2(!done.contains(u"Impossibile eliminare"_s), qPrintable(told));
+    // A failed store leaves nothing of its own behind.
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.filter(u".new"_s).isEmpty() && !left.contains(u"record.lock"_s),
+             qPrintable(left.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)
