@@ -36,6 +36,8 @@ private slots:
     void ownFolderEndsWithSeparator();
     void readWholeKeepsEveryByte();
     void storeReplacesBothFiles();
+    void journalIsReadOnlyWhole_data();
+    void journalIsReadOnlyWhole();
     void failedWriteGivesTheSystemsReason_data();
     void failedWriteGivesTheSystemsReason();
     void relativeXdgDataHomeIsIgnored_data();
@@ -79,6 +81,48 @@ void TestRecordStore::readWholeKeepsEveryByte()
     const QString text = records::openRecord(dir).pair.record;
     QCOMPARE(text, u"12\r\n\r\nzz");
     QCOMPARE(text.size(), 8);
+}
+
+void TestRecordStore::journalIsReadOnlyWhole_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QByteArray>("pair"); // "record|holder"; empty: no store to finish
+    const QByteArray head = "QUIZZOLO RECORD JOURNAL 1\n";
+    QTest::newRow("complete -> both lines") << head + "3\n9\r\n5\nUgo\r\nEND\n"
+                                            << QByteArray("9\r\n|Ugo\r\n");
+    QTest::newRow("empty name -> both lines") << head + "3\n9\r\n2\n\r\nEND\n"
+                                              << QByteArray("9\r\n|\r\n");
+    QTest::newRow("cut before END -> none") << head + "3\n9\r\n5\nUgo\r\n" << QByteArray();
+    QTest::newRow("length past the end -> none") << head + "3\n9\r\n50\nUgo\r\nEND\n"
+                                                 << QByteArray();
+    QTest::newRow("bytes after END -> none") << head + "3\n9\r\n5\nUgo\r\nEND\nx" << QByteArray();
+    QTest::newRow("another header -> none")
+            << QByteArray("QUIZZOLO RECORD JOURNAL 2\n3\n9\r\n5\nUgo\r\nEND\n") << QByteArray();
+    QTest::newRow("signed length -> none") << head + "+3\n9\r\n5\nUgo\r\nEND\n" << QByteArray();
+    // Anyone may have written it: each text is one record line, no more.
+    QTest::newRow("record of two lines -> none") << head + "13\n1\r\nExec=evil\r\n5\nUgo\r\nEND\n"
+                                                 << QByteArray();
+    QTest::newRow("holder without its CR LF -> none") << head + "3\n9\r\n3\nUgoEND\n"
+                                                      << QByteArray();
+    QTest::newRow("holder of 4 KB and a line end -> none") << head + "3\n9\r\n4097\n"
+                    + QByteArray(4095, 'U') + "\r\nEND\n" << QByteArray();
+}
+
+// A journal is a store to finish only when it is whole and each of its
+// texts is one record line; anything else is dropped.
+void TestRecordStore::journalIsReadOnlyWhole()
+{
+    QFETCH(QByteArray, journal);
+    QFETCH(QByteArray, pair);
+    const auto lines = records::parseJournal(journal);
+    QCOMPARE(lines ? lines->first + '|' + lines->second : QByteArray(), pair);
+    // As a start meets it: finished into the two files, or dropped.
+    QVERIFY(QDir().mkpath(dir));
+    writeBytes(dir + u"a.txt"_s, "5\r\n");
+    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    writeBytes(dir + u"record.journal"_s, journal);
+    QCOMPARE(startShows(dir), pair.isEmpty() ? QByteArray("5\r\n|Zeno\r\n") : pair);
+    QVERIFY(!QFileInfo::exists(dir + u"record.journal"_s));
 }
 
 void TestRecordStore::storeReplacesBothFiles()
