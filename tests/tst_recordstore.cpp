@@ -100,7 +100,7 @@ void TestRecordStore::journalIsReadOnlyWhole_data()
             << QByteArray("QUIZZOLO RECORD JOURNAL 2\n3\n9\r\n5\nUgo\r\nEND\n") << QByteArray();
     QTest::newRow("signed length -> none") << head + "+3\n9\r\n5\nUgo\r\nEND\n" << QByteArray();
     // Anyone may have written it: each text is one record line, no more.
-    QTest::newRow("record of two lines -> none") << head + "13\n1\r\nExec=evil\r\n5\nUgo\r\nEND\n"
+    QTest::newRow("record of two lines -> none") << head + "14\n1\r\nExec=evil\r\n5\nUgo\r\nEND\n"
                                                  << QByteArray();
     QTest::newRow("holder without its CR LF -> none") << head + "3\n9\r\n3\nUgoEND\n"
                                                       << QByteArray();
