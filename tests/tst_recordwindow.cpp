@@ -51,6 +51,8 @@ private slots:
     void folderAtLockPlaceIsReportedAtOnce();
     void unfinishableStoreIsThePairInPlay();
     void startWarnsOfAStoreThatWillFail();
+    void classFolderTrapWarnsAndPlays_data();
+    void classFolderTrapWarnsAndPlays();
 
 private:
     QString dir;
@@ -395,6 +397,66 @@ void TestRecordWindow::startWarnsOfAStoreThatWillFail()
     QVERIFY2(game.tk.boxes.last().prompt.contains(u"è troppo lungo per i file del record\nIl "
                                                   "record non è stato registrato."_s),
              qPrintable(game.tk.boxes.last().prompt));
+}
+
+void TestRecordWindow::classFolderTrapWarnsAndPlays_data()
+{
+    QTest::addColumn<QString>("setting"); // RecordFolder=, <folder> for the class folder
+    QTest::addColumn<QString>("trap");
+    QTest::addColumn<QString>("told"); // a piece of the warning
+    QTest::newRow("a FIFO at a.txt -> warned, plays")
+            << u"<folder>"_s << u"fifo"_s << u"a.txt» è una FIFO"_s;
+    QTest::newRow("a folder at a.txt -> warned, plays")
+            << u"<folder>"_s << u"folder"_s << u"a.txt» è una cartella"_s;
+    QTest::newRow("setting ~/classe -> warned, plays")
+            << u"~/classe"_s << QString() << u"non è un percorso completo"_s;
+    QTest::newRow("a file at the set path -> warned, plays")
+            << u"<folder>a.txt"_s << QString() << u"c'è un file"_s;
+}
+
+// What a pupil plants in the class folder, or a mistake in the setting, never
+// stops another pupil's game: the name box, the greeting, a warning that says
+// what is wrong and that this game's record will not be stored, then play.
+void TestRecordWindow::classFolderTrapWarnsAndPlays()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, trap);
+    QFETCH(QString, told);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02777), 0);
+    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    const QByteArray a = QFile::encodeName(folder + u"a.txt"_s);
+    if (trap == u"fifo")
+        QCOMPARE(::mkfifo(a.constData(), 0666), 0);
+    else if (trap == u"folder")
+        QVERIFY(QDir().mkpath(folder + u"a.txt"_s));
+    else
+        writeBytes(folder + u"a.txt"_s, "5\r\n");
+    QVERIFY(QDir().mkpath(base.path() + u"/conf/Quizzolo"_s));
+    writeBytes(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
+               "RecordFolder=" + QFile::encodeName(setting.replace(u"<folder>"_s, folder)) + '\n');
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.path() + u"/conf"_s));
+
+    Game game;
+    game.tk.scriptStart(u"Ugo"_s);
+    game.tk.msgAnswers.enqueue(QMessageBox::Ok);
+    game.tk.scriptQuestion(2, 3);
+    QVERIFY(runGuarded(game.tk, [&] { game.tavola.show(); }));
+    QVERIFY(game.tk.unexpected.isEmpty());
+    QCOMPARE(game.tk.boxes.size(), 3);
+    const QString warning = game.tk.boxes[2].prompt;
+    QVERIFY2(warning.startsWith(u"Attenzione: il record di questa partita non potrà essere "
+                                "registrato.\n"_s)
+                     && warning.contains(told),
+             qPrintable(warning));
+    QCOMPARE(game.tk.boxes[2].icon, QMessageBox::Warning);
+    QVERIFY(game.tk.endStatuses.isEmpty());
+    QVERIFY(game.form()->isVisible());
+    QCOMPARE(lblpunti(game.form())->text(), QString());
+    QCOMPARE(game.tavola.round().product(), 6);
 }
 
 QTEST_MAIN(TestRecordWindow)
