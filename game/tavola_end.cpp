@@ -5,7 +5,10 @@
 
 #include "core/textnumber.h"
 #include "records/recordstore.h"
+#include "ui/tavolaform.h"
 #include "ui/toolkit.h"
+
+#include <QCoreApplication>
 
 using namespace textnumber;
 
@@ -26,8 +29,19 @@ void Tavola::EndGame()
         return;
     }
 
+    // Another copy may be storing (thirty pupils at once on a slow disk):
+    // the window says for whom it waits, and keeps painting.
+    const auto waiting = [this](const QString &holder) {
+        if (!m_form)
+            return;
+        m_form->setWindowTitle(QStringLiteral("Registro il record: aspetto che finisca "
+                                              "un'altra copia del gioco (%1)")
+                                       .arg(holder));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     const auto outcome
-            = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player());
+            = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player(),
+                                   records::defaultLockWaitMs, waiting);
     if (outcome == records::StoreOutcome::Stored)
         m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
     m_toolkit.endProgram(0);

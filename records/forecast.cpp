@@ -118,7 +118,10 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
 
 QString nameTooLong(const QString &directory)
 {
-    for (const QString &name : storeNames() + QStringList{recordFileName, holderFileName}) {
+    // The longest name a copy taking the lock gives its own file.
+    const QString attempt = lockFileName + QLatin1String(".4194304.0123456789ab.0123456789abcdef");
+    for (const QString &name :
+         storeNames() + QStringList{recordFileName, holderFileName, attempt}) {
         const QString path = directory + name;
         const long nameMax = ::pathconf(QFile::encodeName(directory).constData(), _PC_NAME_MAX);
         if (QFile::encodeName(path).size() >= PATH_MAX
@@ -154,7 +157,8 @@ QString storeProblem(const FolderHandle &folder, bool lockHeld)
     for (QLatin1String name : {recordFileName, holderFileName}) {
         const Place place = placeOf(folder, name);
         if (place.elsewhere && !inPlace)
-            if (const QString problem = folderProblem(*place.folder, filesToMake); !problem.isEmpty())
+            if (const QString problem = folderProblem(*place.folder, filesToMake);
+                !problem.isEmpty())
                 return problem;
         if (const QString problem = fileProblem(*place.folder, place.name, inPlace);
             !problem.isEmpty())

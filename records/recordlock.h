@@ -5,34 +5,64 @@
 
 #include <QByteArray>
 #include <QString>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace records {
 
 class FolderHandle;
 
-// How long a store waits for another copy's store by default: that takes
-// milliseconds on a good disk, seconds on a slow one.
-inline constexpr int defaultLockWaitMs = 60000;
+// How long a store waits for the stores of other copies by default: as long
+// as their holder is alive (it refreshes its lock), up to ten minutes, which
+// thirty pupils storing at once on a slow network disk stay well within.
+inline constexpr int defaultLockWaitMs = 10 * 60 * 1000;
+// A lock its holder has not refreshed for this long, by the server's clock,
+// is dead: a live holder refreshes it every few seconds.
+inline constexpr int lockStaleMs = 30 * 1000;
+inline constexpr int lockRefreshMs = 5 * 1000;
 
-// The lock that other copies of the game share, a file in the record
-// folder naming its holder (process, program, computer, a random token),
-// held until destroyed. It is created exclusively and never followed as a
-// link. A lock is taken over only when its holder is known to be gone: a
-// process of this computer that no longer runs; a lock that names nobody (a
-// kill while it was written) or that cannot be read, once older than a few
-// seconds; one of another computer once older than any store can take.
-// Waits up to waitMs, then throws QuizError naming the holder.
+// Told, while a store waits, who holds the lock (in words for the player).
+using WaitingNote = std::function<void(const QString &holder)>;
+
+// The lock that copies of the game share, on one computer or over a network
+// folder whose kernel locks other computers do not see. It is a file
+// (record.lock) naming its holder's process, computer, boot and a random
+// token, put in place with link(), which holds over NFS: the holder writes
+// a file of its own, then links it to the lock's name; whoever links first
+// holds the lock. The holder refreshes the file's time while it holds it.
+// A lock is taken over only when its holder is known to be gone: a process
+// of this computer, since this boot, that no longer runs; or a lock not
+// refreshed for lockStaleMs, measured on the server's own clock (against a
+// file this copy has just touched in the same folder), never this
+// computer's clock, its machine id or its boot id alone. A lock dated more
+// than that ahead of the server is dead by the same rule. Nothing is
+// followed as a link and nothing is opened that is not a regular file.
 class RecordLock
 {
 public:
-    RecordLock(const FolderHandle &folder, int waitMs);
+    // Waits up to waitMs (0: one attempt), telling `waiting` who holds the
+    // lock meanwhile; then throws QuizError naming the holder.
+    RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {});
     ~RecordLock();
     RecordLock(const RecordLock &) = delete;
     RecordLock &operator=(const RecordLock &) = delete;
 
+    // The files of copies that were taking the lock when they were killed.
+    static void clearAttempts(const FolderHandle &folder);
+
 private:
+    void refresh();
+
     const FolderHandle &m_folder;
     QByteArray m_token;
+    int m_fd = -1;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
+    std::thread m_refresher;
 };
 
 } // namespace records

@@ -95,31 +95,73 @@ void finishPending(const FolderHandle &folder)
         folder.sync();
     }
     folder.remove(fresh(journalFileName));
+    RecordLock::clearAttempts(folder);
     for (QLatin1String name : {recordFileName, holderFileName}) {
         const Place place = placeOf(folder, name);
         place.folder->remove(fresh(place.name));
     }
 }
 
+// A record file's text; empty when it is missing.
+QString readIfThere(const Place &place)
+{
+    struct stat st;
+    return place.folder->look(place.name, &st) ? readText(place) : QString();
+}
+
+// What a file is now, to tell whether a store replaced or rewrote it.
+struct Version
+{
+    bool there = false;
+    struct stat st = {};
+
+    explicit Version(const Place &place) { there = place.folder->look(place.name, &st); }
+    bool operator==(const Version &o) const
+    {
+        return there == o.there
+                && (!there
+                    || (st.st_ino == o.st.st_ino && st.st_size == o.st.st_size
+                        && st.st_mtim.tv_sec == o.st.st_mtim.tv_sec
+                        && st.st_mtim.tv_nsec == o.st.st_mtim.tv_nsec
+                        && st.st_ctim.tv_sec == o.st.st_ctim.tv_sec
+                        && st.st_ctim.tv_nsec == o.st.st_ctim.tv_nsec));
+    }
+};
+
+// The pair in play as it stands, without the lock: that of a complete
+// journal (a store under way, or one cut short), else the two files read
+// as one pair: read again while a store replaces them meanwhile.
+RecordPair pairInPlay(const FolderHandle &folder)
+{
+    const Place record = placeOf(folder, recordFileName);
+    const Place holder = placeOf(folder, holderFileName);
+    for (int tries = 1;; ++tries) {
+        if (const auto lines = readJournal(folder))
+            return {QString::fromLocal8Bit(lines->first), QString::fromLocal8Bit(lines->second)};
+        const Version recordBefore(record), holderBefore(holder);
+        const RecordPair pair{readIfThere(record), readIfThere(holder)};
+        struct stat st;
+        if ((Version(record) == recordBefore && Version(holder) == holderBefore
+             && !folder.look(journalFileName, &st))
+            || tries == 100)
+            return pair;
+    }
+}
+
 // Finishes a store that was cut short (a kill, a power cut) after its
-// journal was in place, or drops one cut short before. A store it cannot
-// finish (no right, a full or read-only disk) gives the pair that store
-// meant to write, which the game shows and plays against.
-std::optional<RecordPair> recoverPendingStore(const FolderHandle &folder)
+// journal was in place, or drops one cut short before, when the lock is
+// free at once: a start never waits for it. A store it cannot finish (no
+// right, a full or read-only disk, another copy's lock) is finished by a
+// later start or store.
+void recoverPendingStore(const FolderHandle &folder)
 {
     // A start that finds nothing to do writes nothing, not even the lock.
     if (!leftSomething(folder))
-        return std::nullopt;
+        return;
     try {
-        const RecordLock lock(folder, defaultLockWaitMs);
+        const RecordLock lock(folder, 0);
         finishPending(folder);
-        return std::nullopt;
     } catch (const QuizError &) {
-        const auto lines = readJournal(folder);
-        if (!lines)
-            return std::nullopt;
-        return RecordPair{QString::fromLocal8Bit(lines->first),
-                          QString::fromLocal8Bit(lines->second)};
     }
 }
 
@@ -201,26 +243,28 @@ Opening openRecord(const RecordFolder &folder)
         return opening;
     }
     lenient = lenient || handle->shared();
-    if (const auto pending = recoverPendingStore(*handle)) {
-        opening.pair = *pending;
-    } else {
-        try {
-            const Place record = placeOf(*handle, recordFileName);
-            const Place holder = placeOf(*handle, holderFileName);
-            // An existing file is only read: another pupil's file in a
-            // shared folder may be read-only to this one.
-            record.folder->createIfMissing(record.name);
-            holder.folder->createIfMissing(holder.name);
-            opening.pair = {readText(record), readText(holder)};
-        } catch (const QuizError &e) {
-            if (!lenient)
-                throw;
-            opening.pair = {};
-            opening.warning = storeProblem(*handle);
-            if (opening.warning.isEmpty())
-                opening.warning = e.message();
+    recoverPendingStore(*handle);
+    try {
+        const Place record = placeOf(*handle, recordFileName);
+        const Place holder = placeOf(*handle, holderFileName);
+        // An existing file is only read: another pupil's file in a shared
+        // folder may be read-only to this one.
+        record.folder->createIfMissing(record.name);
+        holder.folder->createIfMissing(holder.name);
+        opening.pair = pairInPlay(*handle);
+    } catch (const QuizError &e) {
+        // A pending store's pair is still the pair in play.
+        if (const auto lines = readJournal(*handle))
+            opening.pair
+                    = {QString::fromLocal8Bit(lines->first), QString::fromLocal8Bit(lines->second)};
+        else if (!lenient)
+            throw;
+        if (!lenient)
             return opening;
-        }
+        opening.warning = storeProblem(*handle);
+        if (opening.warning.isEmpty())
+            opening.warning = e.message();
+        return opening;
     }
     if (const QString tooLong = nameTooLong(folder.path()); !tooLong.isEmpty())
         opening.warning = tooLong;
@@ -235,7 +279,7 @@ bool beatsRecord(qint16 score, const QString &recordText)
 }
 
 StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString &holder,
-                         int lockWaitMs)
+                         int lockWaitMs, const WaitingNote &waiting)
 {
     const QByteArray newRecord = oneLine(QString::number(score));
     const QByteArray newHolder = oneLine(holder);
@@ -249,45 +293,68 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
         const FolderHandle handle(folder.path());
         if (writesInPlace(handle))
             return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs);
-        const RecordLock lock(handle, lockWaitMs);
         // A step that fails for a reason the start foretold says it as the
         // start did.
-        const auto foretold = [&](const QuizError &e) {
-            const QString problem = storeProblem(handle, true);
+        const auto foretold = [&](const QuizError &e, bool lockHeld) {
+            const QString problem = storeProblem(handle, lockHeld);
             return QuizError(problem.isEmpty() ? e.message() : problem);
         };
+        // The record only grows: a score that does not beat the pair in play
+        // now never will, and its store is done without waiting for a lock.
+        try {
+            if (!beatsRecord(score, pairInPlay(handle).record))
+                return StoreOutcome::BeatenMeanwhile;
+        } catch (const QuizError &e) {
+            throw foretold(e, false);
+        }
+        const RecordLock lock(handle, lockWaitMs, waiting);
         const Place record = placeOf(handle, recordFileName);
         const Place holderFile = placeOf(handle, holderFileName);
-        QString onDisk;
         try {
             finishPending(handle);
-            // Another copy of the game may have stored a record since this
-            // one started.
-            struct stat st;
-            if (record.folder->look(record.name, &st))
-                onDisk = readText(record);
+            // Another copy of the game may have stored a record meanwhile.
+            if (!beatsRecord(score, readIfThere(record)))
+                return StoreOutcome::BeatenMeanwhile;
         } catch (const QuizError &e) {
-            throw foretold(e);
+            throw foretold(e, true);
         }
-        if (!beatsRecord(score, onDisk))
-            return StoreOutcome::BeatenMeanwhile;
         // What would fail after the journal is in place fails now, so that
         // no journal waits for a start that cannot finish it either.
         if (const QString problem = storeProblem(handle, true); !problem.isEmpty())
             throw QuizError(problem);
 
-        // Both new lines go to the journal first: from the moment it is in
-        // place, a start after a kill finishes this store; before it, nothing
-        // changed.
-        handle.writeNew(fresh(journalFileName), journalText(newRecord, newHolder), QString());
-        handle.rename(fresh(journalFileName), journalFileName);
+        // The new files first, then both lines in the journal: from the
+        // moment it is in place, a start after a kill finishes this store;
+        // before it, nothing changed and what was written goes.
+        const auto dropNew = [&] {
+            for (const Place *place : {&record, &holderFile})
+                ::unlinkat(place->folder->fd(), QFile::encodeName(fresh(place->name)).constData(),
+                           0);
+        };
+        try {
+            record.folder->writeNew(fresh(record.name), newRecord, record.name);
+            holderFile.folder->writeNew(fresh(holderFile.name), newHolder, holderFile.name);
+            handle.writeNew(fresh(journalFileName), journalText(newRecord, newHolder), QString());
+            handle.rename(fresh(journalFileName), journalFileName);
+        } catch (const QuizError &) {
+            dropNew();
+            throw;
+        }
         journalled = true;
         handle.sync();
 
-        replaceContent(record, newRecord);
-        replaceContent(holderFile, newHolder);
+        try {
+            record.folder->rename(fresh(record.name), record.name);
+            holderFile.folder->rename(fresh(holderFile.name), holderFile.name);
+            for (const Place *place : {&record, &holderFile})
+                place->folder->sync();
+        } catch (const QuizError &) {
+            dropNew(); // the journal holds the pair
+            throw;
+        }
+        // Should this removal not reach the disk, the next start finishes
+        // the journal again, to the same pair.
         handle.remove(journalFileName);
-        handle.sync();
     } catch (const QuizError &e) {
         throw QuizError(e.message()
                         + (journalled ? QStringLiteral("\nIl record è salvato nel diario "

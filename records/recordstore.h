@@ -29,10 +29,12 @@ struct Opening
     QString warning;
 };
 
-// The start's steps on the folder: finishes a store that was cut short (a
-// kill, a power cut) or plays against the pair it meant to write when it
-// cannot be finished yet; creates missing files empty; reads both files
-// (the first maxReadBytes bytes, decoded from the system's code page). In
+// The start's steps on the folder, which never wait for a lock: finishes a
+// store that was cut short (a kill, a power cut) when the lock is free, or
+// plays against the pair it meant to write; creates missing files empty;
+// reads both files as one pair (the first maxReadBytes bytes of each,
+// decoded from the system's code page), again if a store replaced them
+// meanwhile. In
 // a folder that others can write, or the administrator's, whatever stands
 // at a name never stops the game: it is named in the warning and the pair
 // shown is empty. In the player's own folder a file that cannot be read
@@ -46,15 +48,16 @@ bool beatsRecord(qint16 score, const QString &recordText);
 enum class StoreOutcome { Stored, BeatenMeanwhile };
 
 // Replaces both files with one CR LF line each: the score and its holder.
-// Runs under a lock shared with other copies of the game (waiting up to
-// lockWaitMs); the score is stored only if it still beats the record on
-// disk. Either both files are replaced or neither is: both lines go to a
-// journal first, and if the store is cut short after that, the next start
+// A score that does not beat the pair in play is done at once; one that
+// does takes the lock shared with other copies of the game (waiting up to
+// lockWaitMs while its holder lives, telling `waiting` who holds it) and
+// is stored only if it still beats the record on disk. Either both files are replaced or neither
+// is: both lines go to a journal first, and if the store is cut short after that, the next start
 // finishes it. In a folder the player may not write whose two files they
 // may, the files are rewritten in place under a lock on the record file. A
 // failure's report ends by saying whether the record was stored (in the
 // journal, to be finished) or not.
 StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString &holder,
-                         int lockWaitMs = defaultLockWaitMs);
+                         int lockWaitMs = defaultLockWaitMs, const WaitingNote &waiting = {});
 
 } // namespace records

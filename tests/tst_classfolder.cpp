@@ -266,7 +266,7 @@ void TestClassFolder::plantedTrapsHarmNoOne()
         if (kind == u"000")
             return ::chmod(native.constData(), 0) == 0 ? "ok" : "chmod";
         if (kind == u"077") {
-            const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 10, 0}};
+            const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
             return ::chmod(native.constData(), 0600) == 0
                             && ::utimensat(AT_FDCWD, native.constData(), old, 0) == 0
                     ? "ok"

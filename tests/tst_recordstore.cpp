@@ -10,8 +10,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -383,19 +383,29 @@ void TestRecordStore::readOnlyRecordFilesStillStart()
 void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
 {
     QTest::addColumn<QString>("holder");
-    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<int>("ageSeconds"); // by the folder's own clock; negative: ahead of it
     QTest::addColumn<bool>("takenOver");
-    QTest::newRow("empty lock, 10 s old -> taken over") << u"empty"_s << 10 << true;
-    QTest::newRow("empty lock, new -> waited for") << u"empty"_s << 0 << false;
-    QTest::newRow("live process here, 1 h old -> waited for") << u"live"_s << 3600 << false;
+    QTest::newRow("empty lock, 10 s old -> waited for") << u"empty"_s << 10 << false;
+    QTest::newRow("empty lock, 40 s old -> taken over") << u"empty"_s << 40 << true;
+    QTest::newRow("live process here, 10 s old -> waited for") << u"live"_s << 10 << false;
+    QTest::newRow("live process here, not refreshed for 40 s -> taken over")
+            << u"live"_s << 40 << true;
     QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << true;
-    QTest::newRow("another computer, 1 min old -> waited for") << u"elsewhere"_s << 60 << false;
-    QTest::newRow("another computer, 11 min old -> taken over") << u"elsewhere"_s << 660 << true;
+    // Cloned lab computers: the same name, another boot. Its process
+    // numbers say nothing here.
+    QTest::newRow("process gone here, but of another boot -> waited for")
+            << u"clone"_s << 0 << false;
+    QTest::newRow("another computer, 10 s old -> waited for") << u"elsewhere"_s << 10 << false;
+    QTest::newRow("another computer, 40 s old -> taken over") << u"elsewhere"_s << 40 << true;
+    QTest::newRow("another computer, 20 s ahead -> waited for") << u"elsewhere"_s << -20 << false;
+    QTest::newRow("another computer, a year ahead -> taken over")
+            << u"elsewhere"_s << -365 * 86400 << true;
 }
 
-// A lock is never broken by age while its holder may be storing: only a
-// holder known to be gone gives it up. The wait is bounded and its report
-// names the holder.
+// A lock is never broken while its holder may be storing: only a holder
+// known to be gone, or a lock not refreshed for half a minute by the
+// folder's own clock, gives it up. The wait is bounded and its report names
+// the holder and how long the lock will stand.
 void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
 {
     QFETCH(QString, holder);
@@ -406,33 +416,30 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
     const QString lockPath = dir + u"record.lock"_s;
 
-    QLockFile live(lockPath);
-    if (holder == u"empty") {
-        writeBytes(lockPath, QByteArray());
-    } else if (holder == u"gone") {
+    qint64 pid = QCoreApplication::applicationPid();
+    if (holder == u"gone" || holder == u"clone") {
         const pid_t child = ::fork();
-        if (child == 0) {
-            QLockFile lock(lockPath);
-            ::_exit(lock.tryLock(0) ? 0 : 1); // gone without unlocking
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    } else {
-        // The file a live copy wrote, but no kernel lock with it: as on a
-        // network folder whose locks are not shared between computers.
-        QVERIFY(live.tryLock(0));
-        QList<QByteArray> lines = bytesOf(lockPath).split('\n');
-        live.unlock();
-        QVERIFY(lines.size() >= 3);
-        if (holder == u"elsewhere")
-            lines[2] = "altro-computer";
-        writeBytes(lockPath, lines.join('\n'));
+        if (child == 0)
+            ::_exit(0);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        pid = child;
     }
+    const QByteArray host = holder == u"elsewhere" ? QByteArray("altro-computer")
+                                                   : QSysInfo::machineHostName().toUtf8();
+    const QByteArray boot = holder == u"clone"
+            ? QByteArray("another-boot")
+            : bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed();
+    writeBytes(lockPath,
+               holder == u"empty" ? QByteArray()
+                                  : QByteArray::number(pid) + "\nquizzolo\n" + host
+                               + "\n0123456789abcdef\n" + boot + '\n');
+    // The age by the folder's clock: a file made there just now.
+    writeBytes(dir + u"now"_s, QByteArray());
+    const QDateTime now = QFileInfo(dir + u"now"_s).lastModified();
+    QVERIFY(QFile::remove(dir + u"now"_s));
     QFile lockFile(lockPath);
     QVERIFY(lockFile.open(QIODevice::ReadWrite));
-    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
-                                 QFileDevice::FileModificationTime));
+    QVERIFY(lockFile.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     lockFile.close();
 
     QString report;
@@ -444,16 +451,21 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     QVERIFY2(report.isEmpty() == takenOver, qPrintable(report));
     if (takenOver) {
         QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("3\r\n"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({u"a.txt"_s, u"n.txt"_s}));
         return;
     }
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
     QVERIFY2(report.contains(u"un'altra copia del gioco"), qPrintable(report));
     QVERIFY2(report.endsWith(u"Il record non è stato registrato."), qPrintable(report));
-    if (holder == u"live")
-        QVERIFY2(report.contains(u"processo %1"_s.arg(QCoreApplication::applicationPid())),
+    if (holder != u"empty")
+        QVERIFY2(report.contains(u"processo %1 su «%2»"_s.arg(pid).arg(QString::fromUtf8(host))),
                  qPrintable(report));
-    if (holder == u"elsewhere")
-        QVERIFY2(report.contains(u"«altro-computer»"), qPrintable(report));
+    // How long it stands: the rest of half a minute.
+    const int stands = 30 - qAbs(ageSeconds);
+    QVERIFY2(report.contains(u"scade entro %1 secondi"_s.arg(stands))
+                     || report.contains(u"scade entro %1 secondi"_s.arg(stands + 1)),
+             qPrintable(report));
 }
 
 void TestRecordStore::oddJournalOrLockIsRefused_data()
