@@ -307,7 +307,7 @@ void TestClassFolder::plantedTrapsHarmNoOne()
         QCOMPARE(done, u"stored"_s);
         QCOMPARE(bytesOf(m_folder + u"a.txt"_s), QByteArray("9\r\n"));
         QCOMPARE(bytesOf(m_folder + u"n.txt"_s), QByteArray("Anna\r\n"));
-        for (const QString file : {u"a.txt"_s, u"n.txt"_s}) {
+        for (const QString &file : {u"a.txt"_s, u"n.txt"_s}) {
             struct stat st;
             QCOMPARE(::lstat(QFile::encodeName(m_folder + file).constData(), &st), 0);
             QCOMPARE(int(st.st_mode & 07777), 0664);
@@ -355,7 +355,7 @@ void TestClassFolder::teachersSetUps()
     QCOMPARE(::chmod(native.constData(), mode_t(folderMode)), 0);
     struct stat before;
     QCOMPARE(::stat(QFile::encodeName(m_folder + u"a.txt"_s).constData(), &before), 0);
-    for (const QString file : {u"a.txt"_s, u"n.txt"_s})
+    for (const QString &file : {u"a.txt"_s, u"n.txt"_s})
         QCOMPARE(::chmod(QFile::encodeName(m_folder + file).constData(),
                          file == u"a.txt" || folderMode == 0755 ? mode_t(fileMode) : 0664),
                  0);

@@ -577,7 +577,7 @@ void TestRecordStore::fileStepsNeverFollowALinkInASharedFolder_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("dangling");
-    for (const QString step : {u"read"_s, u"create"_s, u"write new"_s}) {
+    for (const QString &step : {u"read"_s, u"create"_s, u"write new"_s}) {
         QTest::addRow("%s through a link to a file outside -> not followed", qPrintable(step))
                 << step << false;
         QTest::addRow("%s through a dangling link -> nothing made outside", qPrintable(step))
