@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +26,10 @@ class TestRecordKill : public QObject
 
 private slots:
     void killedAtEveryStepLeavesOnePair();
-    void twoCopiesOnAHarderDisk_data();
-    void twoCopiesOnAHarderDisk();
+    void twoCopiesInALab_data();
+    void twoCopiesInALab();
+    void thirtyAtOnce();
+    void startsNeverShowAMixedPair();
     void storeWhereTheDiskGivesNoSizes();
 };
 
@@ -120,56 +126,161 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
     QVERIFY(finishedByTheNextStart < kills);
 }
 
-void TestRecordKill::twoCopiesOnAHarderDisk_data()
+void TestRecordKill::twoCopiesInALab_data()
 {
-    QTest::addColumn<QStringList>("first"); // the slow store's settings
+    QTest::addColumn<QStringList>("first"); // the held store's computer
     QTest::addColumn<QStringList>("second");
+    QTest::addColumn<int>("oldScore");
     QTest::addColumn<int>("firstScore");
     QTest::addColumn<int>("secondScore");
-    // 7 fsyncs of 2 s: longer than a short lock wait.
-    const QStringList slow{u"SLOW_FSYNC_MS=2000"_s};
-    const QStringList aula1{u"SLOW_FSYNC_MS=1000"_s, u"LOCKS_NOT_SHARED=1"_s, u"HOST_NAME=aula1"_s};
-    const QStringList aula2{u"LOCKS_NOT_SHARED=1"_s, u"HOST_NAME=aula2"_s};
-    QTest::newRow("slow disk, 7 then 9 -> 9 waits and is stored")
-            << slow << QStringList() << 7 << 9;
-    QTest::newRow("locks not shared, two computers, 7 then 9 -> 9 waits and is stored")
-            << aula1 << aula2 << 7 << 9;
-    QTest::newRow("locks not shared, two computers, 9 then 7 -> 7 waits and is beaten")
-            << aula1 << aula2 << 9 << 7;
+    QTest::addColumn<QByteArray>("secondSays");
+    // A network folder: kernel locks not shared, the other's processes unseen.
+    const QStringList lab{u"LOCKS_NOT_SHARED=1"_s, u"OTHER_MACHINE=1"_s};
+    const QStringList aula1 = lab + QStringList{u"HOST_NAME=aula1"_s, u"BOOT_ID=boot-1"_s};
+    const QStringList aula2 = lab + QStringList{u"HOST_NAME=aula2"_s, u"BOOT_ID=boot-2"_s};
+    // Clones of one image: one name, one machine id, two boots.
+    const QStringList clone1 = lab + QStringList{u"HOST_NAME=aula"_s, u"BOOT_ID=boot-1"_s};
+    const QStringList clone2 = lab + QStringList{u"HOST_NAME=aula"_s, u"BOOT_ID=boot-2"_s};
+    QTest::newRow("one computer, 7 then 9 -> 9 waits and is stored")
+            << QStringList() << QStringList() << 5 << 7 << 9 << QByteArray("waiting stored");
+    QTest::newRow("two computers, 7 then 9 -> 9 waits and is stored")
+            << aula1 << aula2 << 5 << 7 << 9 << QByteArray("waiting stored");
+    QTest::newRow("two computers, 9 then 7 -> 7 waits and is beaten")
+            << aula1 << aula2 << 5 << 9 << 7 << QByteArray("waiting beaten");
+    QTest::newRow("cloned computers, 9 then 7 -> 7 waits, 9 kept")
+            << clone1 << clone2 << 5 << 9 << 7 << QByteArray("waiting beaten");
+    QTest::newRow("cloned computers, 7 then 9 -> 9 waits and is stored")
+            << clone1 << clone2 << 5 << 7 << 9 << QByteArray("waiting stored");
+    QTest::newRow("second clock 11 min ahead -> it waits, 9 kept")
+            << aula1 << aula2 + QStringList{u"CLOCK_OFFSET_S=660"_s} << 5 << 9 << 7
+            << QByteArray("waiting beaten");
+    QTest::newRow("second clock 11 min behind -> it waits, 9 kept")
+            << aula1 << aula2 + QStringList{u"CLOCK_OFFSET_S=-660"_s} << 5 << 9 << 7
+            << QByteArray("waiting beaten");
+    QTest::newRow("9 in play, 10 storing, then 7 -> 7 beaten at once, no wait")
+            << aula1 << aula2 << 9 << 10 << 7 << QByteArray("beaten");
 }
 
-// A second copy stores while the first is in the middle of a slow store: it
-// waits for the live lock, never breaks it, and then stores or finds itself
-// beaten. The disk then holds one store's pair, the higher score, and
-// neither copy said "stored" of a record that is not there.
-void TestRecordKill::twoCopiesOnAHarderDisk()
+// A second copy stores while the first is held in the middle of its store
+// (a gate in the disk shim, opened by the test): the second never breaks
+// the live lock, whatever its computer's name, boot or clock; it waits, or,
+// when it cannot beat the pair in play, is done at once. The disk then
+// holds one store's pair, the higher score, and neither copy said "stored"
+// of a record that is not there.
+void TestRecordKill::twoCopiesInALab()
 {
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
+    QFETCH(int, oldScore);
     QFETCH(int, firstScore);
     QFETCH(int, secondScore);
+    QFETCH(QByteArray, secondSays);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(dir));
+    writeBytes(dir + u"a.txt"_s, QByteArray::number(oldScore) + "\r\n");
+    writeBytes(dir + u"n.txt"_s, oldHolder);
+    const QString gate = base.path() + u"/gate"_s;
+
+    QProcess held, other;
+    held.setProcessEnvironment(
+            childEnvironment(DISK_SHIM, first + QStringList{u"HOLD_GATE="_s + gate}));
+    other.setProcessEnvironment(childEnvironment(DISK_SHIM, second));
+    held.start(QStringLiteral(STORE_CHILD), {dir, QString::number(firstScore), u"Ada"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gate + u".held"_s), 30000);
+    other.start(QStringLiteral(STORE_CHILD), {dir, QString::number(secondScore), u"Bea"_s});
+    QByteArray said;
+    if (secondSays.startsWith("waiting")) {
+        QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardOutput()).startsWith("waiting"),
+                                 30000);
+    } else {
+        QVERIFY(other.waitForFinished(30000));
+        said = other.readAllStandardOutput();
+    }
+    QCOMPARE(held.state(), QProcess::Running); // still in the middle of its store
+    writeBytes(gate + u".go"_s, QByteArray());
+    QVERIFY(held.waitForFinished(60000));
+    QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
+    QVERIFY2(held.exitCode() == 0, held.readAllStandardError().constData());
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    said += other.readAllStandardOutput();
+
+    const bool secondWins = secondScore > firstScore;
+    QCOMPARE(held.readAllStandardOutput(), QByteArray("stored"));
+    QCOMPARE(said, secondSays);
+    QCOMPARE(pairIn(dir),
+             QByteArray::number(qMax(firstScore, secondScore)) + "\r\n|"
+                     + (secondWins ? "Bea\r\n" : "Ada\r\n"));
+    QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+// Thirty pupils end their games at once, each on a computer of its own, on
+// a slow network disk: the highest score is kept, and every pupil is told
+// the truth, stored or beaten; none fails for a lock.
+void TestRecordKill::thirtyAtOnce()
+{
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QString dir = folderWithOldPair(base);
-
-    QProcess slow, other;
-    slow.setProcessEnvironment(childEnvironment(DISK_SHIM, first));
-    other.setProcessEnvironment(childEnvironment(DISK_SHIM, second));
-    slow.start(QStringLiteral(STORE_CHILD), {dir, QString::number(firstScore), u"Ada"_s});
-    QVERIFY(slow.waitForStarted());
-    // The second starts once the first holds the lock.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + u"record.lock"_s), 30000);
-    other.start(QStringLiteral(STORE_CHILD), {dir, QString::number(secondScore), u"Bea"_s});
-    QVERIFY(slow.waitForFinished(120000));
-    QVERIFY(other.waitForFinished(120000));
-    QVERIFY2(slow.exitCode() == 0, slow.readAllStandardError().constData());
-    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
-
-    const bool secondWins = secondScore > firstScore;
-    QCOMPARE(slow.readAllStandardOutput(), QByteArray("stored"));
-    QCOMPARE(other.readAllStandardOutput(), QByteArray(secondWins ? "stored" : "beaten"));
-    QCOMPARE(pairIn(dir), secondWins ? QByteArray("9\r\n|Bea\r\n") : QByteArray("9\r\n|Ada\r\n"));
+    QList<int> scores;
+    for (int score = 6; score < 36; ++score)
+        scores << score;
+    std::shuffle(scores.begin(), scores.end(), *QRandomGenerator::global());
+    std::vector<std::unique_ptr<QProcess>> pupils;
+    for (int score : std::as_const(scores)) {
+        auto &pupil = pupils.emplace_back(std::make_unique<QProcess>());
+        pupil->setProcessEnvironment(childEnvironment(
+                DISK_SHIM,
+                {u"SLOW_FSYNC_MS=200"_s, u"LOCKS_NOT_SHARED=1"_s, u"OTHER_MACHINE=1"_s,
+                 u"HOST_NAME=aula%1"_s.arg(score), u"BOOT_ID=boot-%1"_s.arg(score)}));
+        pupil->start(QStringLiteral(STORE_CHILD),
+                     {dir, QString::number(score), u"P%1"_s.arg(score)});
+    }
+    int stored = 0;
+    for (size_t i = 0; i < pupils.size(); ++i) {
+        QProcess &pupil = *pupils[i];
+        QVERIFY(pupil.waitForFinished(300000));
+        QVERIFY2(pupil.exitCode() == 0, pupil.readAllStandardError().constData());
+        const QByteArray said = pupil.readAllStandardOutput();
+        QVERIFY2(said.endsWith("stored") || said.endsWith("beaten"), said.constData());
+        if (scores[qsizetype(i)] == 35)
+            QVERIFY2(said.endsWith("stored"), said.constData());
+        stored += said.endsWith("stored");
+    }
+    qInfo("%d of 30 stores stored, the rest beaten", stored);
+    QCOMPARE(pairIn(dir), QByteArray("35\r\n|P35\r\n"));
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+// Starts while another copy stores again and again: a start reads the two
+// files as one pair, never a score with another store's holder.
+void TestRecordKill::startsNeverShowAMixedPair()
+{
+    // In memory when the machine has it: stores come as fast as they can.
+    QTemporaryDir base(QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm/quizzolo-XXXXXX"_s
+                                                             : QString());
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u'/';
+    writeBytes(dir + u"a.txt"_s, "0\r\n");
+    writeBytes(dir + u"n.txt"_s, "P0\r\n");
+    QProcess stores;
+    stores.setProcessEnvironment(childEnvironment(DISK_SHIM, {}));
+    stores.start(QStringLiteral(STORE_CHILD), {u"--series"_s, dir, u"300"_s});
+    QVERIFY(stores.waitForStarted());
+    int starts = 0;
+    while (stores.state() != QProcess::NotRunning || starts == 0) {
+        const records::Opening opening = records::openRecord(dir);
+        const QString record = opening.pair.record;
+        QVERIFY2(record.endsWith(u"\r\n") && opening.pair.holder == u'P' + record,
+                 qPrintable(record + u'|' + opening.pair.holder));
+        ++starts;
+        stores.waitForFinished(0);
+    }
+    QVERIFY2(stores.exitCode() == 0, stores.readAllStandardError().constData());
+    qInfo("%d starts during 300 stores", starts);
+    QVERIFY(starts >= 50);
+    QCOMPARE(pairIn(dir), QByteArray("300\r\n|P300\r\n"));
 }
 
 // Some network and FUSE file systems report no sizes at all: that is no

@@ -9,7 +9,16 @@
 //   a network folder whose kernel locks other computers do not see;
 // - HOST_NAME: the host name the process sees, as if on another computer;
 // - NO_DISK_SIZES=1: statvfs gives no sizes (all block counts 0), as some
-//   network and FUSE file systems do.
+//   network and FUSE file systems do;
+// - BOOT_ID: the boot id the process reads, as on a computer booted apart
+//   (a lab's clones share their machine id, never their boot);
+// - OTHER_MACHINE=1: no other process is seen running, as from another
+//   computer, whatever the process number;
+// - CLOCK_OFFSET_S: this computer's clock is that many seconds ahead (or
+//   behind, when negative) of the folder's; file times stay the kernel's;
+// - HOLD_GATE: a path; at its first fsync the process makes HOLD_GATE.held
+//   and waits, without a timer, until HOLD_GATE.go appears, so that a test
+//   holds a store halfway for exactly as long as it needs.
 
 #include <cerrno>
 #include <cstdarg>
@@ -18,8 +27,12 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/statvfs.h>
+#include <sys/time.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -29,6 +42,36 @@ template<typename F>
 F next(const char *name)
 {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+const char *setting(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Makes GATE.held, then waits for GATE.go: inotify on the gate's folder,
+// the file looked for after the watch is in place so that none is missed.
+void holdAtGate()
+{
+    static bool held = false;
+    const char *gate = setting("HOLD_GATE");
+    if (!gate || held)
+        return;
+    held = true;
+    const std::string path(gate);
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string go = path + ".go";
+    const int watcher = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(watcher, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    const int mark = ::creat((path + ".held").c_str(), 0644);
+    if (mark >= 0)
+        ::close(mark);
+    char events[4096];
+    while (::access(go.c_str(), F_OK) != 0)
+        if (::read(watcher, events, sizeof events) < 0 && errno != EINTR)
+            break;
+    ::close(watcher);
 }
 
 void slowDown()
@@ -99,12 +142,14 @@ extern "C" {
 
 int fsync(int fd)
 {
+    holdAtGate();
     slowDown();
     return next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd)
 {
+    holdAtGate();
     slowDown();
     return next<int (*)(int)>("fdatasync")(fd);
 }
@@ -152,6 +197,89 @@ int fstatvfs(int fd, struct statvfs *disk)
 int fstatvfs64(int fd, struct statvfs64 *disk)
 {
     return statvfsVia("fstatvfs64", fd, disk);
+}
+
+// The boot id, read from its file in /proc.
+static int bootIdFile(const char *path)
+{
+    const char *boot = setting("BOOT_ID");
+    if (!boot || !path || std::strcmp(path, "/proc/sys/kernel/random/boot_id") != 0)
+        return -2;
+    const int fd = ::memfd_create("boot_id", MFD_CLOEXEC);
+    const std::string text = std::string(boot) + '\n';
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()))
+        return -1;
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+static int openVia(const char *name, const char *path, int flags, va_list args)
+{
+    const int boot = bootIdFile(path);
+    if (boot != -2)
+        return boot;
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    return next<int (*)(const char *, int, ...)>(name)(path, flags, mode);
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openVia("open", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openVia("open64", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+int kill(pid_t pid, int signal)
+{
+    if (setting("OTHER_MACHINE") && signal == 0 && pid > 0 && pid != ::getpid()) {
+        errno = ESRCH;
+        return -1;
+    }
+    return next<int (*)(pid_t, int)>("kill")(pid, signal);
+}
+
+static long clockOffset()
+{
+    static const long offset = [] {
+        const char *value = setting("CLOCK_OFFSET_S");
+        return value ? std::atol(value) : 0L;
+    }();
+    return offset;
+}
+
+int clock_gettime(clockid_t clock, struct timespec *now)
+{
+    const int result = next<int (*)(clockid_t, struct timespec *)>("clock_gettime")(clock, now);
+    if (result == 0 && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
+        now->tv_sec += clockOffset();
+    return result;
+}
+
+int gettimeofday(struct timeval *now, void *zone)
+{
+    const int result = next<int (*)(struct timeval *, void *)>("gettimeofday")(now, zone);
+    if (result == 0)
+        now->tv_sec += clockOffset();
+    return result;
+}
+
+time_t time(time_t *out)
+{
+    const time_t now = next<time_t (*)(time_t *)>("time")(nullptr) + clockOffset();
+    if (out)
+        *out = now;
+    return now;
 }
 
 int uname(struct utsname *name)

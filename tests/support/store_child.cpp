@@ -4,9 +4,12 @@
 // A process that stores one record, as the end of a game does: the folder,
 // the score and the holder on the command line. Exit status 0 when the
 // store did its work, printing "stored" or "beaten" (another copy stored a
-// higher record meanwhile); 1 with the report on stderr when a step failed. With --start and the
-// folder, it does what a start does with the files instead, and prints the
-// pair it would show as "record|holder", then the start's warning on stderr.
+// higher record meanwhile), after "waiting " when it waited for another
+// copy's lock; 1 with the report on stderr when a step failed. With
+// --start and the folder, it does what a start does with the files
+// instead, and prints the pair it would show as "record|holder", then the
+// start's warning on stderr. With --series, the folder and a count N, it
+// stores the scores 1 to N in turn, each held by "P<score>".
 
 #include "core/errors.h"
 #include "records/recordstore.h"
@@ -25,9 +28,21 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s", qPrintable(opening.warning));
             return 0;
         }
+        if (args.size() == 4 && args[1] == QLatin1String("--series")) {
+            for (int score = 1; score <= args[3].toInt(); ++score)
+                records::storeRecord(args[2], qint16(score), QStringLiteral("P%1").arg(score));
+            return 0;
+        }
         if (args.size() != 4)
             return 2;
-        const auto outcome = records::storeRecord(args[1], qint16(args[2].toInt()), args[3]);
+        bool told = false;
+        const auto outcome = records::storeRecord(args[1], qint16(args[2].toInt()), args[3],
+                                                  records::defaultLockWaitMs, [&](const QString &) {
+                                                      if (!told)
+                                                          std::printf("waiting ");
+                                                      std::fflush(stdout);
+                                                      told = true;
+                                                  });
         std::printf("%s", outcome == records::StoreOutcome::Stored ? "stored" : "beaten");
     } catch (const QuizError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
