@@ -59,10 +59,11 @@ expect_start quizzolo-bruno "3$crlf|quizzolo-anna$crlf"
 store quizzolo-bruno 5
 expect_start quizzolo-anna "5$crlf|quizzolo-bruno$crlf"
 
-# Anna's store of 7 is killed once its journal is in place (the 15th of its
-# file-changing calls); Bruno's next start finishes it.
+# Anna's store of 7 is killed once its journal is in place; Bruno's next
+# start finishes it.
 status=0
-as quizzolo-anna env LD_PRELOAD="$runner/killshim.so" KILL_DIR="$folder" KILL_AT=15 \
+as quizzolo-anna env LD_PRELOAD="$runner/killshim.so" KILL_DIR="$folder" \
+    KILL_AFTER_RENAME_TO=record.journal \
     "$runner/store_child" "$folder" 7 quizzolo-anna 2>/dev/null || status=$?
 [ "$status" -ne 0 ] || { echo "the store was not killed"; exit 1; }
 [ -e "$folder/record.journal" ] || { echo "the killed store left no journal"; exit 1; }

@@ -3,8 +3,10 @@
 
 // Preloaded into a process that stores a record: counts the calls that
 // change files in KILL_DIR (creating opens, writes, syncs, renames, links,
-// removals, by name or through the folder's descriptor) and kills the process with SIGKILL just
-// before the KILL_AT-th, as a power cut would. KILL_COUNT_FILE, if set, receives the count at exit.
+// removals, by name or through the folder's descriptor) and kills the
+// process with SIGKILL just before the KILL_AT-th, as a power cut would;
+// with KILL_AFTER_RENAME_TO, right after the first rename onto that name in
+// KILL_DIR instead. KILL_COUNT_FILE, if set, receives the count at exit.
 
 #include <cstdarg>
 #include <cstdio>
@@ -150,7 +152,12 @@ int renameat(int fromfd, const char *from, int tofd, const char *to)
 {
     if (atInFolder(fromfd, from) || atInFolder(tofd, to))
         step();
-    return next<int (*)(int, const char *, int, const char *)>("renameat")(fromfd, from, tofd, to);
+    const int result = next<int (*)(int, const char *, int, const char *)>("renameat")(fromfd, from,
+                                                                                       tofd, to);
+    const char *after = std::getenv("KILL_AFTER_RENAME_TO");
+    if (result == 0 && after && atInFolder(tofd, to) && std::strcmp(to, after) == 0)
+        ::kill(::getpid(), SIGKILL);
+    return result;
 }
 
 int unlinkat(int dirfd, const char *path, int flags)
