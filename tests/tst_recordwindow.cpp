@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -51,6 +52,7 @@ private slots:
     void folderAtLockPlaceIsReportedAtOnce();
     void unfinishableStoreIsThePairInPlay();
     void startWarnsOfAStoreThatWillFail();
+    void waitingStoreSaysForWhom();
     void classFolderTrapWarnsAndPlays_data();
     void classFolderTrapWarnsAndPlays();
 
@@ -457,6 +459,35 @@ void TestRecordWindow::classFolderTrapWarnsAndPlays()
     QVERIFY(game.form()->isVisible());
     QCOMPARE(lblpunti(game.form())->text(), QString());
     QCOMPARE(game.tavola.round().product(), 6);
+}
+
+// A store that waits for another copy's lock says so in the window's title,
+// naming the holder, and the window keeps being served meanwhile.
+void TestRecordWindow::waitingStoreSaysForWhom()
+{
+    Game game;
+    game.start(u"Ugo"_s, 2, 3);
+    game.scoreRight(3);
+    // Another computer's copy holds the lock, fresh.
+    const QString lock = dir + u"record.lock"_s;
+    writeBytes(lock, "4242\nquizzolo\naltro-computer\n0123456789abcdef\nboot\n");
+    QString seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!game.form() || !game.form()->windowTitle().contains(u"aspetto"))
+            return;
+        seen = game.form()->windowTitle();
+        QFile::remove(lock); // that copy is done
+    });
+    watcher.start(10);
+    game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
+    QVERIFY(runGuarded(game.tk, [&] { game.ticks(901); }));
+    QCOMPARE(seen,
+             u"Registro il record: aspetto che finisca un'altra copia del gioco (processo 4242 su "
+             "«altro-computer»)"_s);
+    QCOMPARE(game.tk.endStatuses, QList<int>{0});
+    QCOMPARE(game.tk.boxes.last().prompt, u"Ok ho registrato il tuo record, C A M P I O N E\""_s);
+    QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("3\r\n"));
 }
 
 QTEST_MAIN(TestRecordWindow)
