@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One record shared by a class on one computer: two real pupils in one
 # group, a setgid folder, umask 022. They start and store in turn; a store
-# killed halfway by one pupil is finished by the other's start. Needs root
-# (to make the users); skipped with a message otherwise.
+# killed halfway by one pupil whose umask is 077 is finished by the other's
+# start. Needs root (to make the users, named for this run alone); skipped
+# with a message otherwise.
 # $1: store_child; $2: the kill shim.
 set -euo pipefail
 child=$1
@@ -13,8 +14,11 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: needs root to make two pupils and their group"
     exit 0
 fi
-group=quizzolo-classe
-pupils=(quizzolo-anna quizzolo-bruno)
+run=$$
+group=qzg$run
+anna=qza$run
+bruno=qzb$run
+pupils=("$anna" "$bruno")
 base=$(mktemp -d)
 cleanup() {
     for p in "${pupils[@]}"; do userdel "$p" >/dev/null 2>&1 || true; done
@@ -39,7 +43,7 @@ as() { # pupil, command...
     local pupil=$1
     shift
     setpriv --reuid="$pupil" --regid="$pupil" --init-groups \
-        sh -c 'umask 022; exec "$@"' sh "$@"
+        sh -c 'umask "${UMASK:-022}"; exec "$@"' sh "$@"
 }
 expect_start() { # pupil, shown pair
     local shown
@@ -53,24 +57,24 @@ store() { # pupil, score
 }
 crlf=$'\r\n'
 
-expect_start quizzolo-anna "|"
-store quizzolo-anna 3
-expect_start quizzolo-bruno "3$crlf|quizzolo-anna$crlf"
-store quizzolo-bruno 5
-expect_start quizzolo-anna "5$crlf|quizzolo-bruno$crlf"
+expect_start "$anna" "|"
+store "$anna" 3
+expect_start "$bruno" "3$crlf|$anna$crlf"
+store "$bruno" 5
+expect_start "$anna" "5$crlf|$bruno$crlf"
 
 # Anna's store of 7 is killed once its journal is in place; Bruno's next
 # start finishes it.
 status=0
-as quizzolo-anna env LD_PRELOAD="$runner/killshim.so" KILL_DIR="$folder" \
+UMASK=077 as "$anna" env LD_PRELOAD="$runner/killshim.so" KILL_DIR="$folder" \
     KILL_AFTER_RENAME_TO=record.journal \
-    "$runner/store_child" "$folder" 7 quizzolo-anna 2>/dev/null || status=$?
+    "$runner/store_child" "$folder" 7 "$anna" 2>/dev/null || status=$?
 [ "$status" -ne 0 ] || { echo "the store was not killed"; exit 1; }
 [ -e "$folder/record.journal" ] || { echo "the killed store left no journal"; exit 1; }
-expect_start quizzolo-bruno "7$crlf|quizzolo-anna$crlf"
+expect_start "$bruno" "7$crlf|$anna$crlf"
 [ ! -e "$folder/record.journal" ] || { echo "Bruno's start left the journal"; exit 1; }
-store quizzolo-bruno 9
-expect_start quizzolo-anna "9$crlf|quizzolo-bruno$crlf"
+store "$bruno" 9
+expect_start "$anna" "9$crlf|$bruno$crlf"
 
 for f in a.txt n.txt; do
     shown=$(stat -c '%a %G' "$folder/$f")
