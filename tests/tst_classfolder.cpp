@@ -97,6 +97,7 @@ private slots:
     void plantedTrapsHarmNoOne();
     void teachersSetUps_data();
     void teachersSetUps();
+    void inPlaceStoreKilledAtEveryStep();
     void unreadableSettingIsToldAndPlays_data();
     void unreadableSettingIsToldAndPlays();
 
@@ -385,6 +386,65 @@ void TestClassFolder::teachersSetUps()
     QCOMPARE(int(now.st_mode & 07777), fileMode);
     QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+// A store in place killed (as by a power cut) at each of its file-changing
+// calls: the pair is the old one, the new one, or at worst the new record
+// with the old holder, as when each file is simply rewritten; never an
+// empty or half-written record.
+void TestClassFolder::inPlaceStoreKilledAtEveryStep()
+{
+    const QByteArray native = QFile::encodeName(m_folder);
+    QCOMPARE(::chown(native.constData(), 0, 0), 0);
+    QCOMPARE(::chmod(native.constData(), 0755), 0);
+    // The programs may sit in root's build folder: the pupil gets copies.
+    const QString child = m_base.path() + u"/store_child"_s;
+    const QString shim = m_base.path() + u"/killshim.so"_s;
+    QFile::remove(child);
+    QFile::remove(shim);
+    QVERIFY(QFile::copy(QStringLiteral(STORE_CHILD), child));
+    QVERIFY(QFile::copy(QStringLiteral(KILL_SHIM), shim));
+    QCOMPARE(::chmod(QFile::encodeName(child).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shim).constData(), 0644), 0);
+
+    bool completed = false;
+    int kills = 0;
+    for (int step = 1; step < 20 && !completed; ++step) {
+        writeBytes(m_folder + u"a.txt"_s, "5\r\n");
+        writeBytes(m_folder + u"n.txt"_s, "Zeno\r\n");
+        for (const QString &file : {u"a.txt"_s, u"n.txt"_s})
+            QCOMPARE(::chmod(QFile::encodeName(m_folder + file).constData(), 0666), 0);
+        QProcess store;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LD_PRELOAD"_s, shim);
+        env.insert(u"ASAN_OPTIONS"_s,
+                   env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+        env.insert(u"KILL_DIR"_s, m_folder);
+        env.insert(u"KILL_AT"_s, QString::number(step));
+        store.setProcessEnvironment(env);
+        const Pupil anna = m_anna;
+        const gid_t classGroup = m_gid;
+        store.setChildProcessModifier([anna, classGroup] {
+            const gid_t groups[] = {classGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(anna.gid) != 0 || ::setuid(anna.uid) != 0)
+                ::_exit(3);
+        });
+        store.start(child, {m_folder, u"9"_s, u"Anna"_s});
+        QVERIFY(store.waitForFinished(30000));
+        const QByteArray pair
+                = bytesOf(m_folder + u"a.txt"_s) + '|' + bytesOf(m_folder + u"n.txt"_s);
+        if (store.exitStatus() == QProcess::NormalExit) {
+            QVERIFY2(store.exitCode() == 0, store.readAllStandardError().constData());
+            QCOMPARE(pair, QByteArray("9\r\n|Anna\r\n"));
+            completed = true;
+            break;
+        }
+        ++kills;
+        QVERIFY2(pair == "5\r\n|Zeno\r\n" || pair == "9\r\n|Zeno\r\n" || pair == "9\r\n|Anna\r\n",
+                 pair.constData());
+    }
+    QVERIFY(completed);
+    QVERIFY(kills >= 3);
 }
 
 void TestClassFolder::unreadableSettingIsToldAndPlays_data()
