@@ -55,7 +55,7 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     game.answer(u"15"_s);
     QCOMPARE(QApplication::focusWidget(), cmdNext(form));
     QTRY_COMPARE(focusedSays(),
-                 u"Nuovo calcolo | Esatto, è incredibile!!! Esatte 1, errate 0, totali 1.");
+                 u"Esatto, è incredibile!!! Esatte 1, errate 0, totali 1. Nuovo calcolo | Go");
     QCOMPARE(cmdNext(form)->toolTip(), u"Go"); // what shows on screen stays
 
     game.tk.scriptQuestion(2, 7);
@@ -64,7 +64,8 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 7? | scrivi qui il prodotto e premi Invio");
 
     game.answer(u"9"_s);
-    QTRY_COMPARE(focusedSays(), u"Nuovo calcolo | Sbagliato!! 14. Esatte 1, errate 1, totali 2.");
+    QTRY_COMPARE(focusedSays(), u"Sbagliato!! 14. Esatte 1, errate 1, totali 2. Nuovo calcolo | Go");
+    QCOMPARE(cmdNext(form)->text(), u"&Nuovo calcolo"); // the caption stays
 }
 
 // Back in the box after a verdict, Enter poses the next question without

@@ -337,9 +337,16 @@ void TavolaForm::updateSpokenTexts(bool withTimeLeft)
     const QString purpose = m_spoken.answerPurpose(withTimeLeft);
     if (m_ui->txtAnswer->accessibleDescription() != purpose)
         m_ui->txtAnswer->setAccessibleDescription(purpose);
+    // The verdict first: a reader says a button's name before its role and
+    // description, and the player waits for the verdict, not the caption.
     const QString verdict = m_spoken.verdictAndCounts();
-    if (m_ui->cmdNext->accessibleDescription() != verdict)
-        m_ui->cmdNext->setAccessibleDescription(verdict);
+    QString caption = m_ui->cmdNext->text(); // its mnemonic's & is not spoken
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(u'&')
+            .replace(u'\x01', u'&');
+    const QString next = verdict.isEmpty() ? QString() : verdict + u' ' + caption;
+    if (m_ui->cmdNext->accessibleName() != next)
+        m_ui->cmdNext->setAccessibleName(next);
 }
 
 void TavolaForm::fitAutoSizeLabels()

@@ -135,11 +135,14 @@ def main():
             right += 1
         counts = "Esatte %d, errate %d, totali %d." % (right, wrong, right + wrong)
         if ORCA_LOG:
-            wait_for("Orca to say %r with %r" % (verdict, counts),
-                     lambda: any(verdict in u and counts in u for u in spoken()), timeout=60)
+            # The verdict and counts first, before the button's own words.
+            wait_for("Orca to say %r with %r first" % (verdict, counts),
+                     lambda: any(u.startswith(verdict) and counts in u for u in spoken()),
+                     timeout=60)
         else:
-            wait_for("the verdict on the focused control",
-                     lambda: says() is not None and verdict in says()[1] and counts in says()[1])
+            wait_for("the verdict first in the focused control's name",
+                     lambda: says() is not None and says()[0].startswith(verdict)
+                     and counts in says()[0])
             heard_announcement(verdict)
         xdo("key", "Return")
         if not ORCA_LOG:
