@@ -42,6 +42,8 @@ private slots:
     void pastedAnswerOutOfRangeIsWrong();
 
     void nuovoAnsweredNo();
+    void nuovoFromTheKeyboard_data();
+    void nuovoFromTheKeyboard();
     void nuovoAnsweredYes();
     void ciaoMenuChangesNothing();
     void exitAndClose_data();
@@ -350,6 +352,41 @@ void TestTavola::nuovoAnsweredNo()
     QCOMPARE(form(), before);
     QCOMPARE(lblScore(form())->text(), u"1");
     QCOMPARE(lblnome1(form())->text(), u"Ugo");
+}
+
+void TestTavola::nuovoFromTheKeyboard_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("Ctrl+N in the answer box -> asked") << QStringList{u"Ctrl+N"_s};
+    QTest::newRow("F10, Right to nuovo, Enter -> asked")
+            << QStringList{u"F10"_s, u"Right"_s, u"Return"_s};
+    QTest::newRow("Alt, Right to nuovo, Enter -> asked")
+            << QStringList{u"Alt"_s, u"Right"_s, u"Return"_s};
+}
+
+// A player without a pointer starts a new game too.
+void TestTavola::nuovoFromTheKeyboard()
+{
+    QFETCH(QStringList, keys);
+    start(u"Ugo"_s, 2, 3);
+    QVERIFY(QTest::qWaitForWindowActive(form()));
+    tk->msgAnswers.enqueue(QMessageBox::No);
+    for (const QString &key : std::as_const(keys)) {
+        const QKeyCombination pressed = QKeySequence::fromString(key)[0];
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *target = popup
+                ? popup
+                : (QApplication::focusWidget() ? QApplication::focusWidget() : form());
+        if (pressed.key() == Qt::Key_Alt) {
+            QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(target, Qt::Key_Alt);
+        } else {
+            QTest::keyClick(target, pressed.key(), pressed.keyboardModifiers());
+        }
+    }
+    QVERIFY(!tk->boxes.isEmpty());
+    QCOMPARE(tk->boxes.last().prompt, u"INIZIAMO UNA NUOVA GARA  ?");
+    QCOMPARE(Next(form())->shortcut(), QKeySequence(u"Ctrl+N"_s));
 }
 
 void TestTavola::nuovoAnsweredYes()

@@ -13,8 +13,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -54,6 +57,25 @@ QCursor iconPointer()
     p.end();
     return QCursor(pm, 8, 8);
 }
+
+} // namespace
+
+namespace {
+
+// Alt alone takes the menu bar in the keyboard, whatever the desktop's
+// style says: the menu "nuovo" must be reachable without a pointer.
+class MenuKeysStyle : public QProxyStyle
+{
+public:
+    explicit MenuKeysStyle(const QString &base) : QProxyStyle(QStyleFactory::create(base)) { }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 } // namespace
 
@@ -107,6 +129,25 @@ void TavolaForm::buildControls()
     connect(m_ui->cmdNext, &QPushButton::clicked, this, &TavolaForm::nextClicked);
     connect(m_ui->cmdExit, &QPushButton::clicked, this, &TavolaForm::exitRequested);
     connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameRequested);
+    // "nuovo" without a pointer: Ctrl+N at any time, or F10 to the menu bar
+    // and the arrows, as in other programs. Both are in what a screen reader
+    // says of the menu.
+    m_ui->Next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_ui->menubar->setStyle(new MenuKeysStyle(m_ui->menubar->style()->name()));
+    m_ui->menubar->style()->setParent(m_ui->menubar);
+    auto *toMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(toMenu, &QShortcut::activated, this, [] {
+        // What Alt alone does: the menu bar takes the keyboard.
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            return;
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent press(type, Qt::Key_Alt, Qt::AltModifier);
+            QCoreApplication::sendEvent(focused, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(focused, &release);
+    });
 
     for (QWidget *w :
          {static_cast<QWidget *>(m_ui->txtAnswer), static_cast<QWidget *>(m_ui->cmdNext),
