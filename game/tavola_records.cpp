@@ -22,7 +22,8 @@ void Tavola::WarnIfStoreWillFail(const QString &problem)
         return;
     m_form->stopClock();
     m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
-                                    "registrato.\n%1.")
+                                    "registrato.\n%1.\nPremi OK per giocare lo stesso; "
+                                    "l'insegnante può sistemare la cartella del record.")
                              .arg(problem),
                      QMessageBox::Ok, QMessageBox::Warning);
     if (m_form)

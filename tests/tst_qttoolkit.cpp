@@ -49,6 +49,8 @@ private slots:
     void inputBox_data();
     void inputBox();
     void buttonsReadInItalian();
+    void pathsGoToTheDetails_data();
+    void pathsGoToTheDetails();
 };
 
 void TestQtToolkit::messageBoxTitles_data()
@@ -152,6 +154,47 @@ void TestQtToolkit::buttonsReadInItalian()
     toolkit.inputBox(u"Come ti chiami?"_s);
     okCancel.sort();
     QCOMPARE(okCancel, QStringList({u"Annulla"_s, u"OK"_s}));
+}
+
+void TestQtToolkit::pathsGoToTheDetails_data()
+{
+    QTest::addColumn<bool>("error"); // the error report, else a warning box
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sentence"); // what the box says
+    QTest::newRow("warning naming a file -> its name, the path in the details")
+            << false << u"Il file «/srv/quizzolo/classe/a.txt» è una FIFO"_s
+            << u"Il file «a.txt» è una FIFO"_s;
+    QTest::newRow("error naming a folder -> its name, the path in the details")
+            << true << u"Impossibile creare la cartella «/home/ugo/.local/share/Quizzolo»: x"_s
+            << u"Si è verificato un errore e il programma termina.\n\n"
+               u"Impossibile creare la cartella «Quizzolo»: x\n\nPremi OK per chiudere il gioco. "
+               u"Se succede ancora, chiedi aiuto all'insegnante."_s;
+    QTest::newRow("warning naming two folders -> both names")
+            << false << u"Da «/a/b/» a «/c/d»."_s << u"Da «b» a «d»."_s;
+    QTest::newRow("no path -> no details")
+            << false << u"Ciao a presto. Ore 0"_s << u"Ciao a presto. Ore 0"_s;
+}
+
+// A screen reader reads a box's sentence whole: a path in it is spelled out
+// sign by sign, so it waits in the details.
+void TestQtToolkit::pathsGoToTheDetails()
+{
+    QFETCH(bool, error);
+    QFETCH(QString, message);
+    QFETCH(QString, sentence);
+    QtToolkit toolkit;
+    QString text, details;
+    BoxCloser closer([&](QWidget *box) {
+        text = static_cast<QMessageBox *>(box)->text();
+        details = static_cast<QMessageBox *>(box)->detailedText();
+        static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+    });
+    if (error)
+        toolkit.errorReport(message);
+    else
+        toolkit.msgBox(message, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::NoButton, {});
+    QCOMPARE(text, sentence);
+    QCOMPARE(details, message.contains(u'/') ? message : QString());
 }
 
 QTEST_MAIN(TestQtToolkit)

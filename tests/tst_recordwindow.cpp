@@ -383,7 +383,9 @@ void TestRecordWindow::startWarnsOfAStoreThatWillFail()
     QVERIFY2(warning.prompt.startsWith(u"Attenzione: il record di questa partita non potrà "
                                        "essere registrato.\nIl percorso della cartella «"_s),
              qPrintable(warning.prompt));
-    QVERIFY(warning.prompt.endsWith(u"(4080 caratteri) è troppo lungo per i file del record."_s));
+    QVERIFY(warning.prompt.endsWith(u"(4080 caratteri) è troppo lungo per i file del record.\n"
+                                    "Premi OK per giocare lo stesso; l'insegnante può sistemare "
+                                    "la cartella del record."_s));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(clockWaited);

@@ -64,7 +64,8 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     QTRY_COMPARE(focusedSays(), u"Quanto fa 2 per 7? | scrivi qui il prodotto e premi Invio");
 
     game.answer(u"9"_s);
-    QTRY_COMPARE(focusedSays(), u"Sbagliato!! 14. Esatte 1, errate 1, totali 2. Nuovo calcolo | Go");
+    QTRY_COMPARE(focusedSays(),
+                 u"Sbagliato!! 14. Esatte 1, errate 1, totali 2. Nuovo calcolo | Go");
     QCOMPARE(cmdNext(form)->text(), u"&Nuovo calcolo"); // the caption stays
 }
 

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTime>
 #include <QTranslator>
 #include <cstdio>
@@ -31,6 +32,32 @@ bool QtToolkit::installItalianTranslations()
     return QCoreApplication::installTranslator(translator);
 }
 
+namespace {
+
+// A path read out sign by sign keeps a screen reader busy for half a
+// minute: the box's sentence names the file or folder alone, and its
+// details hold the whole text, paths included. Empty details: no path.
+std::pair<QString, QString> pathsInDetails(const QString &text)
+{
+    static const QRegularExpression quotedPath(QStringLiteral("«([^»]*/[^»]*)»"));
+    QString sentence;
+    qsizetype from = 0;
+    for (auto it = quotedPath.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString path = match.captured(1);
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        sentence += text.mid(from, match.capturedStart() - from) + u'«'
+                + path.mid(path.lastIndexOf(u'/') + 1) + u'»';
+        from = match.capturedEnd();
+    }
+    if (from == 0)
+        return {text, QString()};
+    return {sentence + text.mid(from), text};
+}
+
+} // namespace
+
 QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::Icon icon,
@@ -39,8 +66,10 @@ QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    box.setText(prompt);
+    const auto [sentence, details] = pathsInDetails(prompt);
+    box.setText(sentence);
     box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
     box.setIcon(icon);
     box.setStandardButtons(buttons);
     // Escape and closing answer No where there is one, else Ok.
@@ -65,9 +94,16 @@ QString QtToolkit::inputBox(const QString &prompt)
 void QtToolkit::errorReport(const QString &message)
 {
     qCritical().noquote() << "Quizzolo:" << message;
-    QMessageBox::critical(QApplication::activeWindow(), applicationTitle(),
-                          QStringLiteral("Si è verificato un errore e il programma termina.\n\n")
-                                  + message);
+    const auto [sentence, details] = pathsInDetails(message);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(),
+                    QStringLiteral("Si è verificato un errore e il programma termina.\n\n")
+                            + sentence
+                            + QStringLiteral("\n\nPremi OK per chiudere il gioco. Se succede "
+                                             "ancora, chiedi aiuto all'insegnante."),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
+    box.exec();
 }
 
 void QtToolkit::endProgram(int status)
