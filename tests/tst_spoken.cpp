@@ -95,6 +95,10 @@ void TestSpoken::timeLeftWhenThePlayerComesBackToTheBox()
     // Tab from the answer box goes round to cmdExit, then back.
     QTest::keyClick(txtAnswer(form), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Command1(form));
+    // The hidden focus stop says what it is, not its design name.
+    QCOMPARE(focusedSays(),
+             u"Nessun comando | un tasto nascosto che non fa nulla: Tab porta a Exit e alla "
+             u"risposta");
     QTest::keyClick(Command1(form), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
