@@ -20,6 +20,7 @@ private slots:
     void boxChangesAfterTheFocusArrives();
     void nameFollowsTheQuestionWithTheFocusInTheBox();
     void cleanup();
+    void quietUntilTheWindowShows();
 };
 
 namespace {
@@ -66,6 +67,25 @@ void recordUpdate(QAccessibleEvent *event)
     }
 }
 
+// Every update, and those of the game's window while it is not shown yet.
+int allUpdates = 0;
+QStringList earlyUpdates;
+
+void countUpdate(QAccessibleEvent *event)
+{
+    ++allUpdates;
+    auto *widget = qobject_cast<QWidget *>(event->object());
+    if (widget && widget->window()->inherits("TavolaForm") && !widget->window()->isVisible())
+        earlyUpdates.append(widget->objectName() + u' ' + QString::number(event->type(), 16));
+}
+
+void countUpdates()
+{
+    allUpdates = 0;
+    earlyUpdates.clear();
+    QAccessible::installUpdateHandler(countUpdate);
+}
+
 void recordUpdates()
 {
     updates.clear();
@@ -80,6 +100,20 @@ void TestSpokenUpdates::initTestCase()
     // The bridge to the accessibility bus turns Qt's updates on once it has
     // connected.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+}
+
+// A window being built tells the screen reader nothing: the controls'
+// texts and showing reach it once, when the window shows, and the first
+// question is not kept waiting behind them.
+void TestSpokenUpdates::quietUntilTheWindowShows()
+{
+    countUpdates();
+    Game game;
+    startActive(game, 3, 5);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(earlyUpdates.isEmpty(), qPrintable(earlyUpdates.join(u" | ")));
+    qInfo("%d updates from the name box to the first question", allUpdates);
+    QVERIFY2(allUpdates < 30, qPrintable(QString::number(allUpdates)));
 }
 
 // The bridge takes the updates again.

@@ -7,6 +7,7 @@
 #include "ui/pictures.h"
 #include "ui_tavolaform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -77,6 +78,41 @@ public:
     }
 };
 
+// A window still being built tells a screen reader nothing: it reads every
+// control once the window shows. Without this, the design's texts, the
+// first captions and each control's showing reach it as some ninety
+// updates before the window is there, and the first question waits.
+TavolaForm *s_building = nullptr;
+QAccessible::UpdateHandler s_otherHandler = nullptr;
+
+void quietWhileBuilding(QAccessibleEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(event->object());
+    if (s_building && widget && (widget == s_building || s_building->isAncestorOf(widget))
+        && (widget != s_building || !s_building->isVisible()))
+        return;
+    // Everything else (a box shown meanwhile) goes on as usual.
+    QAccessible::installUpdateHandler(s_otherHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(quietWhileBuilding);
+}
+
+void quietUntilShown(TavolaForm *form)
+{
+    if (s_building)
+        return;
+    s_building = form;
+    s_otherHandler = QAccessible::installUpdateHandler(quietWhileBuilding);
+}
+
+void speakAgain(const TavolaForm *form)
+{
+    if (s_building != form)
+        return;
+    QAccessible::installUpdateHandler(s_otherHandler);
+    s_building = nullptr;
+}
+
 } // namespace
 
 TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::TavolaForm)
@@ -89,13 +125,17 @@ TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Tavo
     connect(m_timer, &QTimer::timeout, this, &TavolaForm::ticked);
 }
 
-TavolaForm::~TavolaForm() = default;
+TavolaForm::~TavolaForm()
+{
+    speakAgain(this);
+}
 
 void TavolaForm::buildControls()
 {
     if (m_built)
         return;
     m_built = true;
+    quietUntilShown(this);
     substituteOldFonts();
     m_ui->setupUi(this);
     scrollWhenSmall();
@@ -404,6 +444,7 @@ void TavolaForm::fitAutoSizeLabels()
 void TavolaForm::showEvent(QShowEvent *event)
 {
     fitAutoSizeLabels();
+    speakAgain(this);
     QMainWindow::showEvent(event);
     keepInPlace();
 }
