@@ -106,7 +106,7 @@ def main():
     xdo("key", "Return")
     window("^Quizzolo$", exclude=[name_box])
     xdo("key", "Return")
-    window("tavola pitagorica")
+    main_window = window("tavola pitagorica")
 
     verdicts = ["Esatto, è incredibile!!!", "Sbagliato!! %d", "Esatto, è incredibile!!!"]
     right = wrong = 0
@@ -152,15 +152,31 @@ def main():
         clock = [u for u in spoken() if re.search(r"\d\d:\d\d:\d\d", u)]
         if clock:
             fail("Orca read the clock: %r" % clock)
+
+    # "nuovo" by keyboard alone: F10 to the menu bar, Right to "nuovo", Enter;
+    # the box asks, and Escape answers No.
+    xdo("key", "F10")
+    xdo("key", "Right")
+    if ORCA_LOG:
+        wait_for("Orca to say the menu nuovo", lambda: any("nuovo" in u for u in spoken()),
+                 timeout=60)
+    xdo("key", "Return")
+    box = window("^INIZIARE NUOVA GARA$")
+    if ORCA_LOG:
+        wait_for("Orca to say the box's question",
+                 lambda: any("INIZIAMO UNA NUOVA GARA" in u for u in spoken()), timeout=60)
+    xdo("key", "Escape")
+    wait_for("the box to close", lambda: box not in xdo("search", "--onlyvisible", "--name", "."))
+    driver.focus(main_window)
     xdo("key", "alt+x")
     if finished(proc) != 0:
         fail("the program did not end with status 0")
     if ORCA_LOG:
         print("Orca said:")
         for utterance in spoken():
-            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button", utterance):
+            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA", utterance):
                 print("  " + utterance)
-        print("three questions and three verdicts, spoken by Orca")
+        print("three questions and three verdicts, then nuovo from the keyboard, spoken by Orca")
     else:
         print("three questions and three verdicts, each on the focused control and announced")
 
