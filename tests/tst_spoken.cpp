@@ -104,7 +104,7 @@ void TestSpoken::timeLeftWhenThePlayerComesBackToTheBox()
     QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
     QTRY_COMPARE(focusedSays(),
                  u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio. "
-                 u"Restano 13 minuti e 45 secondi");
+                 u"Restano 13 minuti e 45 secondi. Per una nuova gara, Ctrl+N oppure F10");
     // A question posed by the game itself stays short.
     game.answer(u"15"_s);
     game.tk.scriptQuestion(2, 2);

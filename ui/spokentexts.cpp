@@ -14,7 +14,8 @@ QString SpokenTexts::answerPurpose(bool withTimeLeft) const
 {
     QString purpose = QStringLiteral("scrivi qui il prodotto e premi Invio");
     if (withTimeLeft && secondsLeft >= 0)
-        purpose += QStringLiteral(". Restano %1 minuti e %2 secondi")
+        purpose += QStringLiteral(". Restano %1 minuti e %2 secondi. Per una nuova gara, Ctrl+N "
+                                  "oppure F10")
                            .arg(secondsLeft / 60)
                            .arg(secondsLeft % 60);
     return purpose;

@@ -6,9 +6,10 @@
 #include <QString>
 
 // What a screen reader says of the answer box and of cmdNext, from what the
-// game showed: the question as the box's name, what to do (and, when asked
-// for, the time left) as its description; the verdict and the three counts
-// as cmdNext's description.
+// game showed: the question as the box's name, what to do (and, when the
+// player comes back to the box, the time left and the keys for a new game)
+// as its description; the verdict and the three counts at the front of
+// cmdNext's name.
 struct SpokenTexts
 {
     QString first;

@@ -169,9 +169,9 @@ void TavolaForm::buildControls()
     connect(m_ui->cmdNext, &QPushButton::clicked, this, &TavolaForm::nextClicked);
     connect(m_ui->cmdExit, &QPushButton::clicked, this, &TavolaForm::exitRequested);
     connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameRequested);
-    // "nuovo" without a pointer: Ctrl+N at any time, or F10 to the menu bar
-    // and the arrows, as in other programs. Both are in what a screen reader
-    // says of the menu.
+    // "nuovo" without a pointer: Ctrl+N at any time, or Alt or F10 to the
+    // menu bar and the arrows, as in other programs. The answer box tells
+    // both when the player comes back to it.
     m_ui->Next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_ui->menubar->setStyle(new MenuKeysStyle(m_ui->menubar->style()->name()));
     m_ui->menubar->style()->setParent(m_ui->menubar);

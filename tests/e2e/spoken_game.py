@@ -174,7 +174,7 @@ def main():
     if ORCA_LOG:
         print("Orca said:")
         for utterance in spoken():
-            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA", utterance):
+            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|Ctrl|INFORM|menu", utterance):
                 print("  " + utterance)
         print("three questions and three verdicts, then nuovo from the keyboard, spoken by Orca")
     else:
