@@ -100,11 +100,31 @@ def main():
         pyatspi.Registry.registerEventListener(
             on_event, "object:state-changed:focused", "object:property-change:accessible-name",
             "object:property-change:accessible-description")
+    # A record frozen by the teacher (read-only): the start warns, and the
+    # warning names the file, not its whole path, which a reader would spell.
+    data = os.path.join(HOME, ".local", "share", "Quizzolo")
+    os.makedirs(data)
+    for name in ("a.txt", "n.txt"):
+        with open(os.path.join(data, name), "w") as f:
+            f.write("")
+    os.chmod(os.path.join(data, "a.txt"), 0o444)
     proc = subprocess.Popen([BIN], env=ENV)
     name_box = window("^Quizzolo$")
     xdo("type", "--delay", "20", "Lia")
     xdo("key", "Return")
-    window("^Quizzolo$", exclude=[name_box])
+    greeting = window("^Quizzolo$", exclude=[name_box])
+    xdo("key", "Return")
+    window("^Quizzolo$", exclude=[name_box, greeting])
+    if ORCA_LOG:
+        said = wait_for("Orca to say the warning",
+                        lambda: [u for u in spoken() if "in sola lettura" in u], timeout=60)
+        if "«a.txt»" not in said[0] or "/" in said[0]:
+            fail("the warning is not said as a sentence with the file's name: %r" % said[0])
+    else:
+        said = wait_for("the warning's sentence on the bus",
+                        lambda: [n.name for n in walk(game()) if "in sola lettura" in (n.name or "")])
+        if "«a.txt» è in sola lettura" not in said[0] or "/" in said[0]:
+            fail("the warning is not a sentence with the file's name: %r" % said[0])
     xdo("key", "Return")
     main_window = window("tavola pitagorica")
 
@@ -174,7 +194,8 @@ def main():
     if ORCA_LOG:
         print("Orca said:")
         for utterance in spoken():
-            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|Ctrl|INFORM|menu", utterance):
+            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|sola lettura",
+                         utterance):
                 print("  " + utterance)
         print("three questions and three verdicts, then nuovo from the keyboard, spoken by Orca")
     else:
