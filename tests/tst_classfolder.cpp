@@ -74,6 +74,24 @@ QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArr
     });
 }
 
+// A start in the folder, then a store of 9 by Anna: what the start showed,
+// its warning, and what the store did ("stored", "beaten" or "failed: " and
+// its report), joined by '#'.
+QString startThenStore(const records::RecordFolder &folder)
+{
+    const records::Opening opening = records::openRecord(folder);
+    QString done;
+    try {
+        done = records::storeRecord(folder, 9, QStringLiteral("Anna"), 2000)
+                        == records::StoreOutcome::Stored
+                ? QStringLiteral("stored")
+                : QStringLiteral("beaten");
+    } catch (const QuizError &e) {
+        done = QStringLiteral("failed: ") + e.message();
+    }
+    return opening.pair.record + u'|' + opening.pair.holder + u'#' + opening.warning + u'#' + done;
+}
+
 QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -278,21 +296,7 @@ void TestClassFolder::plantedTrapsHarmNoOne()
     QCOMPARE(planted, QByteArray("ok"));
 
     const QByteArray before = fingerprint(m_base.path(), m_folder.chopped(1));
-    const auto play = [&]() -> QByteArray {
-        const records::Opening opening = records::openRecord(m_folder);
-        QString done;
-        try {
-            done = records::storeRecord(m_folder, 9, u"Anna"_s, 2000)
-                            == records::StoreOutcome::Stored
-                    ? u"stored"_s
-                    : u"beaten"_s;
-        } catch (const QuizError &e) {
-            done = u"failed: "_s + e.message();
-        }
-        return (opening.pair.record + u'|' + opening.pair.holder + u'#' + opening.warning + u'#'
-                + done)
-                .toUtf8();
-    };
+    const auto play = [&] { return startThenStore(m_folder).toUtf8(); };
     const QString told = QString::fromUtf8(byRoot ? inChild(play) : as(m_anna, m_gid, play));
     const QString start = told.section(u'#', 0, 0);
     const QString warned = told.section(u'#', 1, 1);
@@ -361,22 +365,15 @@ void TestClassFolder::teachersSetUps()
                          file == u"a.txt" || folderMode == 0755 ? mode_t(fileMode) : 0664),
                  0);
 
-    const QString told = QString::fromUtf8(as(m_anna, m_gid, [&] {
-        const records::Opening opening = records::openRecord(m_folder);
-        QString done;
-        try {
-            records::storeRecord(m_folder, 9, u"Anna"_s);
-            done = u"stored"_s;
-        } catch (const QuizError &e) {
-            done = e.message();
-        }
-        return (opening.warning + u'#' + done).toUtf8();
-    }));
-    const QString warned = told.section(u'#', 0, 0);
+    const QString told = QString::fromUtf8(
+            as(m_anna, m_gid, [&] { return startThenStore(m_folder).toUtf8(); }));
+    const QString warned = told.section(u'#', 1, 1);
+    const QString done = told.section(u'#', 2);
     if (warning.isEmpty())
-        QCOMPARE(told, u"#stored"_s);
+        QCOMPARE(warned + u'#' + done, u"#stored"_s);
     else
-        QVERIFY2(warned.contains(warning) && told.endsWith(u"Il record non è stato registrato."),
+        QVERIFY2(warned.contains(warning) && done.startsWith(u"failed: ")
+                         && done.endsWith(u"Il record non è stato registrato."),
                  qPrintable(told));
     QCOMPARE(bytesOf(m_folder + u"a.txt"_s) + '|' + bytesOf(m_folder + u"n.txt"_s), after);
     // In place: the same file, its owner and mode kept; nothing beside it.
@@ -481,17 +478,10 @@ void TestClassFolder::unreadableSettingIsToldAndPlays()
 
     const QString told = QString::fromUtf8(as(m_anna, m_gid, [&] {
         const records::RecordFolder folder = records::RecordFolder::locate();
-        const records::Opening opening = records::openRecord(folder);
-        QString done;
-        try {
-            records::storeRecord(folder, 9, u"Anna"_s);
-            done = u"stored"_s;
-        } catch (const QuizError &e) {
-            done = e.message();
-        }
-        return (folder.path() + u'#' + opening.warning + u'#' + done).toUtf8();
+        return (folder.path() + u'#' + startThenStore(folder)).toUtf8();
     }));
-    QVERIFY2(told.startsWith(u"#Non si può leggere l'impostazione della cartella del record"),
+    // No folder, an empty pair, and the setting named in the warning.
+    QVERIFY2(told.startsWith(u"#|#Non si può leggere l'impostazione della cartella del record"),
              qPrintable(told));
     QVERIFY2(told.contains(qt_error_string(EACCES)), qPrintable(told));
     QVERIFY2(told.endsWith(u"Il record non è stato registrato."), qPrintable(told));

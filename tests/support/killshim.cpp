@@ -34,16 +34,20 @@ bool inFolder(const char *path)
     return dir && path && std::strncmp(path, dir, std::strlen(dir)) == 0;
 }
 
-bool fdInFolder(int fd)
+// What the descriptor stands for, as a path; empty when unknown.
+std::string pathOf(int fd)
 {
     char link[64];
     char target[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = '\0';
-    return inFolder(target);
+    return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+
+bool fdInFolder(int fd)
+{
+    const std::string path = pathOf(fd);
+    return !path.empty() && inFolder(path.c_str());
 }
 
 void step()
@@ -111,15 +115,8 @@ bool atInFolder(int dirfd, const char *path)
 {
     if (!path || path[0] == '/' || dirfd == AT_FDCWD)
         return inFolder(path);
-    char link[64];
-    char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = '\0';
-    const std::string joined = std::string(target) + '/' + path;
-    return inFolder(joined.c_str());
+    const std::string folder = pathOf(dirfd);
+    return !folder.empty() && inFolder((folder + '/' + path).c_str());
 }
 
 static int openatCounted(const char *name, int dirfd, const char *path, int flags, va_list args)
