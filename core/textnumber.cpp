@@ -8,6 +8,7 @@
 #include <QTime>
 #include <cfenv>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace textnumber {
@@ -182,7 +183,15 @@ qint16 integerAdd(qint16 a, qint16 b)
 
 QString shortDate(const QDate &date, const QLocale &locale)
 {
-    return locale.toString(date, QLocale::ShortFormat);
+    if (locale.language() != QLocale::C)
+        return locale.toString(date, QLocale::ShortFormat);
+    std::tm day{};
+    day.tm_year = date.year() - 1900;
+    day.tm_mon = date.month() - 1;
+    day.tm_mday = date.day();
+    char text[64];
+    const size_t length = std::strftime(text, sizeof text, "%x", &day);
+    return QString::fromLocal8Bit(text, qsizetype(length));
 }
 
 QString firstLine(const QString &text)

@@ -47,6 +47,9 @@ qint16 integerAdd(qint16 a, qint16 b);
 // keeps a pasted text.
 QString firstLine(const QString &text);
 
+// The date in the locale's short form, in digits. Qt has no data for the C
+// locale (LANG=C, C.UTF-8, POSIX, unset) and would give an English month
+// name there: the C library's own short form (%x) stands in.
 QString shortDate(const QDate &date, const QLocale &locale = QLocale());
 
 } // namespace textnumber

@@ -5,6 +5,8 @@
 #include "core/textnumber.h"
 
 #include <QTest>
+#include <clocale>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,7 @@ private slots:
     void integerPart_data();
     void integerPart();
     void integerAddOverflow();
+    void shortDate_data();
     void shortDate();
 };
 
@@ -258,11 +261,34 @@ void TestTextNumber::integerAddOverflow()
     QVERIFY_THROWS_EXCEPTION(QuizError, integerAdd(32767, 1));
 }
 
+void TestTextNumber::shortDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("clocale"); // the C library's LC_TIME meanwhile
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("it_IT -> 03/12/26") << QLocale(QLocale::Italian, QLocale::Italy)
+                                       << QByteArray("C") << QStringLiteral("03/12/26");
+    QTest::newRow("en_US -> 12/3/26") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                      << QByteArray("C") << QStringLiteral("12/3/26");
+    // Qt alone would say "3 Dec 2026": an English month to an Italian child.
+    QTest::newRow("C -> the C library's 12/03/26, digits only")
+            << QLocale::c() << QByteArray("C") << QStringLiteral("12/03/26");
+    QTest::newRow("C.UTF-8 -> 12/03/26")
+            << QLocale::c() << QByteArray("C.UTF-8") << QStringLiteral("12/03/26");
+    QTest::newRow("POSIX -> 12/03/26")
+            << QLocale::c() << QByteArray("POSIX") << QStringLiteral("12/03/26");
+}
+
 void TestTextNumber::shortDate()
 {
-    const QDate date(2026, 12, 3);
-    QCOMPARE(textnumber::shortDate(date, QLocale(QLocale::Italian, QLocale::Italy)),
-             QStringLiteral("03/12/26"));
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, clocale);
+    QFETCH(QString, shown);
+    const std::string old = std::setlocale(LC_TIME, nullptr);
+    QVERIFY(std::setlocale(LC_TIME, clocale.constData()));
+    const QString date = textnumber::shortDate(QDate(2026, 12, 3), locale);
+    std::setlocale(LC_TIME, old.c_str());
+    QCOMPARE(date, shown);
 }
 
 QTEST_APPLESS_MAIN(TestTextNumber)
