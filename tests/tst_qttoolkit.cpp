@@ -4,6 +4,7 @@
 #include "ui/qttoolkit.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -49,6 +50,8 @@ private slots:
     void inputBox_data();
     void inputBox();
     void buttonsReadInItalian();
+    void titledBoxShowsItsTitleWhole_data();
+    void titledBoxShowsItsTitleWhole();
     void pathsGoToTheDetails_data();
     void pathsGoToTheDetails();
 };
@@ -154,6 +157,50 @@ void TestQtToolkit::buttonsReadInItalian()
     toolkit.inputBox(u"Come ti chiami?"_s);
     okCancel.sort();
     QCOMPARE(okCancel, QStringList({u"Annulla"_s, u"OK"_s}));
+}
+
+void TestQtToolkit::titledBoxShowsItsTitleWhole_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("farewell, Data 13/12/26 -> its title whole")
+            << u"Data 13/12/26"_s << u"Ciao a presto. Ore 0"_s;
+    QTest::newRow("farewell, Data 13/12/2026 -> its title whole")
+            << u"Data 13/12/2026"_s << u"Ciao a presto. Ore 0"_s;
+    QTest::newRow("congratulation, no title -> its own look") << QString()
+                                                              << u"Ok ho registrato il tuo record, "
+                                                                 u"C A M P I O N E\""_s;
+}
+
+// The farewell's title is its date: the box is as wide as a window manager
+// needs to show it whole, beside its buttons. A box without a title of its
+// own is as wide as Qt makes it.
+void TestQtToolkit::titledBoxShowsItsTitleWhole()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    QtToolkit toolkit;
+    int width = 0;
+    BoxCloser closer([&](QWidget *box) {
+        width = box->width();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    toolkit.msgBox(prompt, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton, title);
+    QMessageBox plain(QMessageBox::NoIcon, u"Quizzolo"_s, prompt, QMessageBox::Ok);
+    plain.setTextFormat(Qt::PlainText);
+    plain.show();
+    const int plainWidth = plain.width();
+    if (title.isEmpty()) {
+        QCOMPARE(width, plainWidth);
+        return;
+    }
+    QVERIFY2(width >= QtToolkit::widthForTitle(title),
+             qPrintable(u"%1 < %2"_s.arg(width).arg(QtToolkit::widthForTitle(title))));
+    QVERIFY(width > plainWidth);
+    // The title in the desktop's title font fits with room to spare.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    QVERIFY(width >= QFontMetrics(font).horizontalAdvance(title) + 100);
 }
 
 void TestQtToolkit::pathsGoToTheDetails_data()

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -58,6 +60,17 @@ std::pair<QString, QString> pathsInDetails(const QString &text)
 
 } // namespace
 
+int QtToolkit::widthForTitle(const QString &title)
+{
+    // The window manager's title font is its own: the desktop's title font,
+    // bold, stands in, with room for the icon and three buttons beside it.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString longest = title.size() >= 15 ? title : title.leftJustified(15, u'0');
+    return metrics.horizontalAdvance(longest) + 4 * (metrics.height() + 12) + 24;
+}
+
 QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::Icon icon,
@@ -78,6 +91,13 @@ QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
     box.setEscapeButton(escape);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // A box with a title of its own (the farewell's date) is wide enough for
+    // the window manager to show it whole; the others keep their look.
+    if (!title.isEmpty())
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum,
+                                          QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton *pressed = box.clickedButton() ? box.clickedButton() : escape;
     return pressed ? box.standardButton(pressed) : QMessageBox::NoButton;

@@ -21,6 +21,8 @@ public:
     QDate today() override;
 
     static QString applicationTitle();
+    // How wide a box must be for a window manager to show this title whole.
+    static int widthForTitle(const QString &title);
     // Qt's own Italian texts ("Sì", "Annulla", ...) for the boxes' buttons,
     // whatever the system's language: every text of the game is Italian.
     static bool installItalianTranslations();
