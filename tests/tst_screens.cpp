@@ -31,6 +31,7 @@ private slots:
     void everyControlCanBeSeen_data();
     void everyControlCanBeSeen();
     void focusedControlIsBroughtIntoView();
+    void recordLineIsInViewByKeyboard();
     void restoredPlaceIsOnTheScreen();
     void opensOnTheScreenOfTheBoxes();
 
@@ -264,6 +265,64 @@ void TestScreens::focusedControlIsBroughtIntoView()
     const QRect shown(centralwidget(form)->mapToGlobal(shownPart.topLeft()), shownPart.size());
     const QRect box(txtAnswer(form)->mapToGlobal(QPoint(0, 0)), txtAnswer(form)->size());
     QVERIFY(shown.contains(box));
+}
+
+// The record the player must beat is on screen without a mouse: on a
+// screen a little smaller than the design the client area is scaled down
+// to fit, the digits still far larger than the desktop's text; on a
+// smaller one still, Page Down from the answer box brings it into view and
+// Page Up goes back to the question. On the design's screen nothing moves.
+void TestScreens::recordLineIsInViewByKeyboard()
+{
+    const QString fit = qEnvironmentVariable("QUIZZOLO_SCREEN_FIT");
+    if (fit.isEmpty())
+        QSKIP("run by ctest, which says what the screen does");
+    form->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QApplication::setActiveWindow(form);
+    txtAnswer(form)->setFocus();
+    QTRY_VERIFY(txtAnswer(form)->hasFocus());
+    auto *area = form->findChild<QScrollArea *>();
+    QVERIFY(area);
+    const auto inView = [&](std::initializer_list<QWidget *> controls) {
+        const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        for (QWidget *control : controls)
+            if (!viewport.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+                return false;
+        return true;
+    };
+    const auto recordLine
+            = {static_cast<QWidget *>(lblnome(form)), static_cast<QWidget *>(lblpunti(form)),
+               form->findChild<QWidget *>(u"Label12"_s), form->findChild<QWidget *>(u"Label13"_s)};
+    const auto question
+            = {static_cast<QWidget *>(lblNum1(form)), static_cast<QWidget *>(lblNum2(form)),
+               static_cast<QWidget *>(txtAnswer(form))};
+    if (fit == u"scrolls") {
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        for (int i = 0; i < 10 && !inView(recordLine); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(inView(recordLine));
+        // Back up to the top, the focused box in view (on so narrow a
+        // screen the question's digits need the box's width besides).
+        for (int i = 0; i < 10 && area->verticalScrollBar()->value() > 0; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QVERIFY(inView({txtAnswer(form)}));
+        QVERIFY(txtAnswer(form)->hasFocus());
+        return;
+    }
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(inView(recordLine));
+    QVERIFY(inView(question));
+    if (fit == u"design") {
+        QCOMPARE(cmdNext(form)->geometry(), QRect(280, 352, 121, 73));
+        QCOMPARE(Label5(form)->font().pointSizeF(), 24.0);
+        return;
+    }
+    QVERIFY(cmdNext(form)->width() < 121);
+    QVERIFY(QFontInfo(lblNum1(form)->font()).pixelSize()
+            > 2 * QFontInfo(QApplication::font()).pixelSize());
 }
 
 // Restored, the window keeps the design's place on its screen where the

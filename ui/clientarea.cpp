@@ -22,9 +22,17 @@ void ClientArea::setPicture(const QPixmap &picture)
     update();
 }
 
+void ClientArea::setPictureScale(qreal scale)
+{
+    m_pictureScale = scale;
+    update();
+}
+
 void ClientArea::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_backColor);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_pictureScale != 1.0);
+    p.scale(m_pictureScale, m_pictureScale);
     p.drawPixmap(0, 0, m_picture);
 }

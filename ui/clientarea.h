@@ -19,6 +19,8 @@ public:
     void setBackColor(const QColor &colour);
     QColor backColor() const { return m_backColor; }
     void setPicture(const QPixmap &picture);
+    // The picture drawn at this scale, with the controls scaled as one.
+    void setPictureScale(qreal scale);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -26,4 +28,5 @@ protected:
 private:
     QColor m_backColor;
     QPixmap m_picture;
+    qreal m_pictureScale = 1.0;
 };

@@ -15,12 +15,15 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -292,13 +295,18 @@ void TavolaForm::stopClock()
     m_timer->stop();
 }
 
-// On a screen smaller than the design the client area scrolls, and every
-// control keeps its designed size and place: the large digits stay large,
-// and the focused control is brought into view. On a large enough screen the
+// On a screen a little smaller than the design (down to two thirds of it)
+// the client area is scaled down as one, to fit the window: the digits stay
+// far larger than any text of the desktop. On a smaller screen still it
+// keeps the design's size and scrolls: Page Up and Page Down scroll it, and
+// the focused control is brought into view. On a large enough screen the
 // client area fills the window as it always did.
+constexpr qreal smallestScale = 2.0 / 3.0;
+
 void TavolaForm::scrollWhenSmall()
 {
     auto *scroller = new QScrollArea;
+    m_scroller = scroller;
     scroller->setObjectName(QStringLiteral("clientScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
@@ -308,8 +316,15 @@ void TavolaForm::scrollWhenSmall()
     QWidget *client = m_ui->centralwidget;
     client->setMinimumSize(client->childrenRect().bottomRight().x() + 8 + 1,
                            client->childrenRect().bottomRight().y() + 8 + 1);
+    m_designClientSize = client->minimumSize();
+    for (QWidget *w : client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_designGeometries.append({w, w->geometry()});
+        if (!w->styleSheet().isEmpty())
+            m_designSheets.append({w, w->styleSheet()});
+    }
     scroller->setWidget(client);
     setCentralWidget(scroller);
+    scroller->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget *, QWidget *now) {
         // The whole control, not only a box's caret.
         if (now && scroller->widget()->isAncestorOf(now)) {
@@ -318,6 +333,40 @@ void TavolaForm::scrollWhenSmall()
                                     now->height() / 2 + 8);
         }
     });
+}
+
+void TavolaForm::fitClientToWindow()
+{
+    if (!m_scroller || m_designClientSize.isEmpty())
+        return;
+    const QSize room = m_scroller->size();
+    qreal scale = std::min({1.0, qreal(room.width()) / m_designClientSize.width(),
+                            qreal(room.height()) / m_designClientSize.height()});
+    if (scale < smallestScale)
+        scale = 1.0;
+    if (qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    const auto scaled = [scale](int length) { return int(std::floor(length * scale)); };
+    ClientArea *client = m_ui->centralwidget;
+    client->setMinimumSize(scaled(m_designClientSize.width()), scaled(m_designClientSize.height()));
+    for (const auto &[w, at] : std::as_const(m_designGeometries))
+        w->setGeometry(scaled(at.x()), scaled(at.y()), scaled(at.width()), scaled(at.height()));
+    static const QRegularExpression points(QStringLiteral("(\\d+(?:\\.\\d+)?)pt"));
+    for (const auto &[w, sheet] : std::as_const(m_designSheets)) {
+        QString sized;
+        qsizetype from = 0;
+        for (auto it = points.globalMatch(sheet); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            sized += sheet.mid(from, match.capturedStart() - from)
+                    + QString::number(match.captured(1).toDouble() * scale, 'f', 2)
+                    + QStringLiteral("pt");
+            from = match.capturedEnd();
+        }
+        w->setStyleSheet(sized + sheet.mid(from));
+    }
+    client->setPictureScale(scale);
+    fitAutoSizeLabels();
 }
 
 void TavolaForm::applyDesignExtras()
@@ -368,6 +417,27 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         // Qt also moves the focus "by Tab" away from a button it disables.
         m_playerMovesFocus = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        // Where the client area scrolls, the keyboard scrolls it, whichever
+        // control has the focus: Page Down towards the record line, which
+        // starts at the left edge; Page Up back to the focused control.
+        if ((key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) && m_scroller
+            && m_scroller->verticalScrollBar()->isVisible()) {
+            QScrollBar *down = m_scroller->verticalScrollBar();
+            if (key->key() == Qt::Key_PageDown) {
+                down->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                m_scroller->horizontalScrollBar()->setValue(0);
+            } else {
+                down->triggerAction(QAbstractSlider::SliderPageStepSub);
+                // The whole control, not only a box's caret.
+                if (auto *focused = qobject_cast<QWidget *>(watched)) {
+                    const QPoint centre
+                            = focused->mapTo(m_scroller->widget(), focused->rect().center());
+                    m_scroller->ensureVisible(centre.x(), centre.y(), focused->width() / 2 + 8,
+                                              focused->height() / 2 + 8);
+                }
+            }
+            return true;
+        }
         if (isEnter(key)) {
             // Enter presses a focused command button; elsewhere it presses the
             // default button while that is enabled.
@@ -395,6 +465,8 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         return m_answerKeys->inputMethod(static_cast<QInputMethodEvent *>(event));
     } else if (watched == m_ui->centralwidget && event->type() == QEvent::LayoutRequest) {
         fitAutoSizeLabels();
+    } else if (watched == m_scroller && event->type() == QEvent::Resize) {
+        fitClientToWindow();
     }
     return QMainWindow::eventFilter(watched, event);
 }

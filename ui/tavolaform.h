@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QTimer;
 namespace Ui {
 class TavolaForm;
@@ -86,6 +87,7 @@ private:
     void updateSpokenTexts(bool withTimeLeft);
     void applyDesignExtras();
     void scrollWhenSmall();
+    void fitClientToWindow();
     void keepInPlace();
 
     std::unique_ptr<Ui::TavolaForm> m_ui;
@@ -94,6 +96,12 @@ private:
     AnswerKeys::KeyPress m_keyPress;
     SpokenTexts m_spoken;
     QList<QLabel *> m_autoSizeLabels;
+    // The client area at the design's size, to scale it down as one.
+    QScrollArea *m_scroller = nullptr;
+    QSize m_designClientSize;
+    QList<std::pair<QWidget *, QRect>> m_designGeometries;
+    QList<std::pair<QWidget *, QString>> m_designSheets;
+    qreal m_scale = 1.0;
     int m_moveReverts = 0;
     bool m_built = false;
     bool m_playerMovesFocus = false;
