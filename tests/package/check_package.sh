@@ -81,6 +81,16 @@ for o in $objects; do
         { echo "built without control-flow protection: $o"; exit 1; }
 done
 
+# A system binary looks for its libraries where the system says, never first
+# beside itself: no RUNPATH or RPATH. readelf must read it to say so.
+dynamic=$(readelf -d "$root/usr/bin/quizzolo") ||
+    { echo "readelf cannot read the packaged binary"; exit 1; }
+grep -q NEEDED <<<"$dynamic" || { echo "readelf shows no dynamic section"; exit 1; }
+if grep -E 'RUNPATH|RPATH' <<<"$dynamic"; then
+    echo "the packaged binary carries a search path of its own"
+    exit 1
+fi
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
     grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib: $depends"; exit 1; }
