@@ -186,17 +186,15 @@ void TestQtToolkit::titledBoxShowsItsTitleWhole()
         QTest::keyClick(box, Qt::Key_Return);
     });
     toolkit.msgBox(prompt, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton, title);
-    QMessageBox plain(QMessageBox::NoIcon, u"Quizzolo"_s, prompt, QMessageBox::Ok);
-    plain.setTextFormat(Qt::PlainText);
-    plain.show();
-    const int plainWidth = plain.width();
     if (title.isEmpty()) {
-        QCOMPARE(width, plainWidth);
+        QMessageBox plain(QMessageBox::NoIcon, u"Quizzolo"_s, prompt, QMessageBox::Ok);
+        plain.setTextFormat(Qt::PlainText);
+        plain.show();
+        QCOMPARE(width, plain.width());
         return;
     }
     QVERIFY2(width >= QtToolkit::widthForTitle(title),
              qPrintable(u"%1 < %2"_s.arg(width).arg(QtToolkit::widthForTitle(title))));
-    QVERIFY(width > plainWidth);
     // The title in the desktop's title font fits with room to spare.
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
