@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/errors.h"
 #include "game/tavola.h"
+#include "records/folderreport.h"
+#include "records/recordfolder.h"
 #include "ui/guard.h"
 #include "ui/qttoolkit.h"
 
@@ -15,18 +18,39 @@ const char helpText[] = "Uso: quizzolo [opzioni]\n"
                         "Quizzolo, un gioco per imparare la tavola pitagorica.\n"
                         "\n"
                         "Opzioni:\n"
-                        "  -h, --help     mostra questo aiuto ed esce\n"
-                        "  -v, --version  mostra la versione ed esce\n"
+                        "  -h, --help       mostra questo aiuto ed esce\n"
+                        "  -v, --version    mostra la versione ed esce\n"
+                        "  --record-folder  dice quale cartella del record vale, chi l'ha scelta\n"
+                        "                   e se l'utente vi può registrare il record, ed esce\n"
+                        "                   (stato 0 se può, 1 se no)\n"
                         "\n"
                         "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
                         "nella cartella della classe se l'amministratore l'ha indicata\n"
                         "(RecordFolder= in /etc/xdg/Quizzolo/Quizzolo.conf), altrimenti\n"
                         "in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.\n";
 
+// What the administrator's setting holds that the game ignores: said at
+// every start, so that a misspelt key does not pass unheard.
+void printSettingNotes()
+{
+    QStringList notes;
+    try {
+        notes = records::RecordFolder::locate(records::RecordFolder::Making::LookOnly)
+                        .settingNotes();
+    } catch (const QuizError &) {
+        return; // the game itself says what is wrong with the folder
+    }
+    for (const QString &note : notes)
+        std::fprintf(stderr, "quizzolo: impostazione ignorata: %s\n",
+                     note.toLocal8Bit().constData());
+}
+
 // Answers the command line before any window exists, so that --help works
 // without a display. Returns the exit status, or -1 to play.
 int answerCommandLine(int argc, char *argv[])
 {
+    // The player's own record folder is named after the game.
+    QCoreApplication::setApplicationName(QtToolkit::applicationTitle());
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -35,8 +59,10 @@ int answerCommandLine(int argc, char *argv[])
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption recordFolder(QStringLiteral("record-folder"), QString());
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(recordFolder);
     // The options every Qt program takes (QApplication removes them).
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
@@ -69,6 +95,12 @@ int answerCommandLine(int argc, char *argv[])
         std::printf("quizzolo %s\n", QUIZZOLO_VERSION);
         return 0;
     }
+    if (parser.isSet(recordFolder)) {
+        const records::FolderReport report = records::reportRecordFolder();
+        std::fputs(report.text.toLocal8Bit().constData(), stdout);
+        printSettingNotes();
+        return report.storable ? 0 : 1;
+    }
     return -1;
 }
 
@@ -80,6 +112,7 @@ int main(int argc, char *argv[])
         return status;
 
     QtToolkit toolkit;
+    printSettingNotes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QtToolkit::applicationTitle());
     // The menu entry's id: the Wayland app id and the X11 desktop-file hints,

@@ -48,28 +48,43 @@ struct Setting
     QString file;
     QString value; // as written; empty when the file sets none
     QString problem; // the file exists but cannot be read
+    QStringList notes; // keys the game does not know, in every file read
 };
 
 // RecordFolder= in the general section or in [Quizzolo], read as written:
 // QSettings would split a value at commas and cut it at a semicolon, which
-// are as good in a path as any other character.
-QString recordFolderKey(const QByteArray &text)
+// are as good in a path as any other character. Anything else in the file
+// is a mistake the administrator would not otherwise hear of: a misspelt
+// key leaves every pupil with a record of their own.
+QString recordFolderKey(const QByteArray &text, const QString &conf, QStringList &notes)
 {
     QString section;
     QString value;
+    int number = 0;
     for (QByteArray line : text.split('\n')) {
+        ++number;
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
             continue;
+        const QString where = QStringLiteral("%1, riga %2").arg(conf).arg(number);
         if (line.startsWith('[') && line.endsWith(']')) {
             section = QString::fromUtf8(line.mid(1, line.size() - 2)).trimmed();
             continue;
         }
         const qsizetype eq = line.indexOf('=');
-        if (eq < 0 || line.left(eq).trimmed() != "RecordFolder")
+        if (eq < 0) {
+            notes << QStringLiteral("%1: riga non compresa «%2»")
+                             .arg(where, QString::fromUtf8(line));
             continue;
-        if (!section.isEmpty() && section != u"General" && section != u"Quizzolo")
+        }
+        const QString key = QString::fromUtf8(line.left(eq).trimmed());
+        const bool ours = section.isEmpty() || section == u"General" || section == u"Quizzolo";
+        if (key != u"RecordFolder" || !ours) {
+            notes << QStringLiteral("%1: chiave sconosciuta «%2» (la sola chiave è RecordFolder, "
+                                    "in cima al file o sotto [Quizzolo])")
+                             .arg(where, ours ? key : section + u'/' + key);
             continue;
+        }
         QByteArray raw = line.mid(eq + 1).trimmed();
         if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
             raw = raw.mid(1, raw.size() - 2);
@@ -79,40 +94,52 @@ QString recordFolderKey(const QByteArray &text)
     return value;
 }
 
+QString configDirs()
+{
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    return dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs;
+}
+
 // The first system configuration folder whose file sets the record folder,
 // or the first whose file cannot be read.
 Setting systemSetting()
 {
-    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/etc/xdg");
-    for (const QString &base : dirs.split(u':', Qt::SkipEmptyParts)) {
+    Setting setting;
+    for (const QString &base : configDirs().split(u':', Qt::SkipEmptyParts)) {
         if (!QFileInfo(base).isAbsolute())
             continue;
         const QString conf = base + QLatin1String("/Quizzolo/Quizzolo.conf");
         const QByteArray native = QFile::encodeName(conf);
+        const auto unusable = [&](const QString &problem) {
+            setting.file = conf;
+            setting.problem = problem;
+            return setting;
+        };
         struct stat st;
         if (::stat(native.constData(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 continue;
-            return {conf, QString(), qt_error_string(errno)};
+            return unusable(qt_error_string(errno));
         }
         if (!S_ISREG(st.st_mode))
-            return {conf, QString(), QStringLiteral("non è un file normale")};
+            return unusable(QStringLiteral("non è un file normale"));
         const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return {conf, QString(), qt_error_string(errno)};
+            return unusable(qt_error_string(errno));
         QByteArray text(64 * 1024, Qt::Uninitialized);
         const ssize_t n = ::read(fd, text.data(), size_t(text.size()));
         const int error = errno;
         ::close(fd);
         if (n < 0)
-            return {conf, QString(), qt_error_string(error)};
+            return unusable(qt_error_string(error));
         text.truncate(n);
-        if (const QString value = recordFolderKey(text); !value.isEmpty())
-            return {conf, value, QString()};
+        if (const QString value = recordFolderKey(text, conf, setting.notes); !value.isEmpty()) {
+            setting.file = conf;
+            setting.value = value;
+            return setting;
+        }
     }
-    return {};
+    return setting;
 }
 
 // Makes every missing folder of the path. One made inside a setgid folder
@@ -149,12 +176,13 @@ QString makeFolders(const QString &path)
 
 } // namespace
 
-RecordFolder RecordFolder::locate()
+RecordFolder RecordFolder::locate(Making making)
 {
     const Setting setting = systemSetting();
     if (!setting.file.isEmpty()) {
         RecordFolder folder;
         folder.m_origin = Origin::System;
+        folder.m_notes = setting.notes;
         folder.m_settingFile = setting.file;
         const QString conf = QDir::toNativeSeparators(setting.file);
         const QString dir = setting.value;
@@ -170,6 +198,8 @@ RecordFolder RecordFolder::locate()
             folder.m_problem = QStringLiteral("Al posto della cartella del record «%1» scritta in "
                                               "«%2» c'è un file")
                                        .arg(shortened(dir), conf);
+        } else if (making == Making::LookOnly) {
+            folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
         } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
             folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» non "
                                               "c'è e non si può creare: %3")
@@ -183,6 +213,11 @@ RecordFolder RecordFolder::locate()
     const QString dir = appDataLocation();
     if (dir.isEmpty())
         throw QuizError(QStringLiteral("Non trovo una cartella in cui tenere il record."));
+    if (making == Making::LookOnly) {
+        RecordFolder folder(dir);
+        folder.m_notes = setting.notes;
+        return folder;
+    }
     errno = 0;
     if (!QDir().mkpath(dir)) {
         const int error = errno;
@@ -193,7 +228,18 @@ RecordFolder RecordFolder::locate()
         throw QuizError(QStringLiteral("Impossibile creare la cartella «%1» per il record: %2")
                                 .arg(QDir::toNativeSeparators(dir), reason));
     }
-    return RecordFolder(dir);
+    RecordFolder folder(dir);
+    folder.m_notes = setting.notes;
+    return folder;
+}
+
+QStringList RecordFolder::settingFiles()
+{
+    QStringList files;
+    for (const QString &base : configDirs().split(u':', Qt::SkipEmptyParts))
+        if (QFileInfo(base).isAbsolute())
+            files << base + QLatin1String("/Quizzolo/Quizzolo.conf");
+    return files;
 }
 
 } // namespace records

@@ -5,6 +5,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 namespace records {
 
@@ -22,6 +23,9 @@ class RecordFolder
 {
 public:
     enum class Origin { Own, System };
+    // LookOnly: to report on the folder without making it (an administrator
+    // checking as root must not leave a folder the pupils cannot write).
+    enum class Making { MakeMissing, LookOnly };
 
     RecordFolder() = default;
     // A folder given by its path (a separator is added when missing).
@@ -32,7 +36,9 @@ public:
     // cannot be made) gives a folder with no path and the reason in
     // problem(): the game plays and stores nothing, never elsewhere. Only
     // the player's own folder, when it cannot be made, throws QuizError.
-    static RecordFolder locate();
+    static RecordFolder locate(Making making = Making::MakeMissing);
+    // Where locate() looks for the administrator's setting, in order.
+    static QStringList settingFiles();
 
     // Ends with a separator; empty when no folder can be used.
     const QString &path() const { return m_path; }
@@ -42,6 +48,9 @@ public:
     const QString &settingFile() const { return m_settingFile; }
     // Why the administrator's setting cannot be used, in words for the player.
     const QString &problem() const { return m_problem; }
+    // What in the setting files read the game does not understand, a line
+    // each naming the file and the line.
+    const QStringList &settingNotes() const { return m_notes; }
 
     QString recordPath() const { return m_path + recordFileName; }
     QString holderPath() const { return m_path + holderFileName; }
@@ -53,6 +62,7 @@ private:
     Origin m_origin = Origin::Own;
     QString m_settingFile;
     QString m_problem;
+    QStringList m_notes;
 };
 
 // A path of thousands of characters, cut in the middle for a box.

@@ -6,6 +6,7 @@
 
 #include "recordhelpers.h"
 #include "records/folderhandle.h"
+#include "records/folderreport.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -44,6 +45,10 @@ private slots:
     void relativeXdgDataHomeIsIgnored();
     void systemSettingNamesTheRecordFolder_data();
     void systemSettingNamesTheRecordFolder();
+    void settingLinesTheGameIgnoresAreNamed_data();
+    void settingLinesTheGameIgnoresAreNamed();
+    void reportSaysFolderOriginAndOutcome_data();
+    void reportSaysFolderOriginAndOutcome();
     void sharedFolderKeepsModesAndGroup();
     void readOnlyRecordFilesStillStart();
     void lockIsTakenOverOnlyFromTheGone_data();
@@ -314,6 +319,130 @@ void TestRecordStore::systemSettingNamesTheRecordFolder()
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(found).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), found.contains(u"/gruppo/") ? 02775 : 0755);
+}
+
+void TestRecordStore::settingLinesTheGameIgnoresAreNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("notes"); // what each note says, in order
+    QTest::newRow("RecordFolder alone -> nothing")
+            << u"# la classe\n; commento\n\nRecordFolder=/srv/q\n"_s << QStringList{};
+    QTest::newRow("under [Quizzolo] -> nothing")
+            << u"[Quizzolo]\nRecordFolder=/srv/q\n"_s << QStringList{};
+    QTest::newRow("misspelt key -> named with its line")
+            << u"\nRecordFoldr=/srv/q\n"_s
+            << QStringList{u"riga 2: chiave sconosciuta «RecordFoldr»"_s};
+    QTest::newRow("lower case -> named")
+            << u"recordfolder=/srv/q\n"_s << QStringList{u"«recordfolder»"_s};
+    QTest::newRow("in another section -> named with the section")
+            << u"[Classe]\nRecordFolder=/srv/q\n"_s
+            << QStringList{u"riga 2: chiave sconosciuta «Classe/RecordFolder»"_s};
+    QTest::newRow("a line without = -> named")
+            << u"RecordFolder /srv/q\n"_s << QStringList{u"riga 1: riga non compresa"_s};
+    QTest::newRow("two mistakes -> both, in order")
+            << u"Cartella=/srv/q\nRecordFolder=/srv/q\nRecrdFolder=/x\n"_s
+            << QStringList{u"riga 1: chiave sconosciuta «Cartella»"_s,
+                           u"riga 3: chiave sconosciuta «RecrdFolder»"_s};
+}
+
+// A misspelt key would leave every pupil with a record of their own, and
+// the administrator would hear of it only from the pupils.
+void TestRecordStore::settingLinesTheGameIgnoresAreNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, notes);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
+    const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
+    writeBytes(conf, text.toUtf8());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+    const QStringList got
+            = records::RecordFolder::locate(records::RecordFolder::Making::LookOnly).settingNotes();
+    QCOMPARE(got.size(), notes.size());
+    for (int i = 0; i < notes.size(); ++i) {
+        QVERIFY2(got[i].startsWith(conf + u", "_s), qPrintable(got[i]));
+        QVERIFY2(got[i].contains(notes[i]), qPrintable(got[i]));
+    }
+    const QString report = records::reportRecordFolder().text;
+    for (const QString &note : got)
+        QVERIFY2(report.contains(u"Impostazione ignorata: "_s + note), qPrintable(report));
+}
+
+void TestRecordStore::reportSaysFolderOriginAndOutcome_data()
+{
+    QTest::addColumn<QString>("setting"); // the file's text; null: no file
+    QTest::addColumn<QString>("folder"); // the first line after "Cartella del record: "
+    QTest::addColumn<QString>("origin"); // what "Scelta da: " begins with
+    QTest::addColumn<QString>("outcome"); // what the store line says after the user
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("no setting -> the player's own folder, not made yet")
+            << QString() << u"<own> (non c'è ancora: la crea il primo gioco)"_s
+            << u"nessuna impostazione di sistema (cercata in <base>/etc/Quizzolo/Quizzolo.conf)"_s
+            << u"possibile"_s << true;
+    QTest::newRow("an existing class folder -> it, by the administrator")
+            << u"RecordFolder=<base>/classe\n"_s << u"<base>/classe/"_s
+            << u"l'amministratore, con RecordFolder= in <base>/etc/Quizzolo/Quizzolo.conf"_s
+            << u"possibile"_s << true;
+    QTest::newRow("a class folder not made yet -> said, and left unmade")
+            << u"RecordFolder=<base>/nuova/3B\n"_s
+            << u"<base>/nuova/3B/ (non c'è ancora: la crea il primo gioco)"_s
+            << u"l'amministratore"_s << u"possibile"_s << true;
+    QTest::newRow("a relative path -> none, and why")
+            << u"RecordFolder=classe\n"_s << u"nessuna"_s << u"l'amministratore"_s
+            << u"impossibile: La cartella del record «classe»"_s << false;
+    QTest::newRow("a file at the path -> none, and why")
+            << u"RecordFolder=<base>/file\n"_s << u"nessuna"_s << u"l'amministratore"_s
+            << u"impossibile: Al posto della cartella"_s << false;
+    QTest::newRow("a file above the path -> cannot be made")
+            << u"RecordFolder=<base>/file/3B\n"_s
+            << u"<base>/file/3B/ (non c'è ancora: la crea il primo gioco)"_s
+            << u"l'amministratore"_s << u"impossibile: al posto di «<base>/file» c'è un file"_s
+            << false;
+    QTest::newRow("a frozen record file -> impossible, named")
+            << u"RecordFolder=<base>/classe\n<frozen>"_s << u"<base>/classe/"_s
+            << u"l'amministratore"_s
+            << u"impossibile: Il file «<base>/classe/a.txt» è in sola lettura"_s << false;
+}
+
+// What an administrator checks on each of thirty computers, as each pupil.
+void TestRecordStore::reportSaysFolderOriginAndOutcome()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+    QFETCH(QString, origin);
+    QFETCH(QString, outcome);
+    QFETCH(bool, storable);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const auto expand = [&](QString text) {
+        return text.replace(u"<base>"_s, base.path()).replace(u"<own>"_s, dir);
+    };
+    QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
+    QVERIFY(QDir().mkpath(base.filePath(u"classe"_s)));
+    writeBytes(base.filePath(u"file"_s), "not a folder");
+    if (setting.contains(u"<frozen>")) {
+        setting.remove(u"<frozen>"_s);
+        writeBytes(base.filePath(u"classe/a.txt"_s), "12\r\n");
+        writeBytes(base.filePath(u"classe/n.txt"_s), "Ada\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"classe/a.txt"_s)).constData(), 0444), 0);
+    }
+    if (!setting.isNull())
+        writeBytes(base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s), expand(setting).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+
+    const records::FolderReport report = records::reportRecordFolder();
+    const QStringList lines = report.text.split(u'\n');
+    QVERIFY2(lines.size() >= 4 && lines.last().isEmpty(), qPrintable(report.text));
+    QCOMPARE(lines[0], u"Cartella del record: "_s + expand(folder));
+    QVERIFY2(lines[1].startsWith(u"Scelta da: "_s + expand(origin)), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(u"Registrazione del record per l'utente "_s),
+             qPrintable(lines[2]));
+    QVERIFY2(lines[2].contains(u": "_s + expand(outcome)), qPrintable(lines[2]));
+    QCOMPARE(report.storable, storable);
+    // Looking makes nothing: a folder made by root would shut the pupils out.
+    QVERIFY(!QFileInfo::exists(base.filePath(u"nuova"_s)));
+    QVERIFY(!QFileInfo::exists(dir));
 }
 
 // A class's shared folder (setgid, group-writable files, umask 022): after a

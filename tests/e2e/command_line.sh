@@ -9,7 +9,8 @@ bin=$1
 version=$2
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$scratch"' EXIT
 failed=0
 
 # No display at all: opening a window would fail.
@@ -36,4 +37,21 @@ expect "-h -> usage on stdout, 0" 0 '^Uso: quizzolo' '' -h
 expect "--version -> version, 0" 0 "^quizzolo ${version//./\\.}\$" '' --version
 expect "--bogus -> error, 2" 2 '' 'opzione sconosciuta «bogus»' --bogus
 expect "a stray argument -> error, 2" 2 '' 'argomento inatteso «partita»' partita
+
+# What an administrator checks: the folder in effect, who chose it, whether
+# this user can store there (the status says it too), and the setting's
+# lines the game ignores, on stderr as at every start.
+mkdir -p "$scratch/etc/Quizzolo" "$scratch/classe"
+export HOME=$scratch/home XDG_CONFIG_DIRS=$scratch/etc
+expect "--record-folder, no setting -> own folder, 0" 0 \
+    "^Cartella del record: $scratch/home/\.local/share/Quizzolo/" '' --record-folder
+printf 'RecordFolder=%s/classe\n' "$scratch" >"$scratch/etc/Quizzolo/Quizzolo.conf"
+expect "--record-folder, a class folder -> it, 0" 0 \
+    "^Scelta da: l'amministratore, con RecordFolder= in $scratch/etc/Quizzolo/Quizzolo.conf" '' \
+    --record-folder
+printf 'RecordFolder=classe\nRecordFoldr=/srv\n' >"$scratch/etc/Quizzolo/Quizzolo.conf"
+expect "--record-folder, a relative path and a misspelt key -> impossible, named, 1" 1 \
+    "^Registrazione del record per l'utente [^:]+: impossibile: " \
+    'riga 2: chiave sconosciuta «RecordFoldr»' --record-folder
+[ ! -e "$scratch/home" ] || { echo "FAIL: --record-folder made the player's folder"; failed=1; }
 exit $failed

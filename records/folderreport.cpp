@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "records/folderreport.h"
+
+#include "core/errors.h"
+#include "records/forecast.h"
+#include "records/recordfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace records {
+
+namespace {
+
+QString userName()
+{
+    const uid_t uid = ::geteuid();
+    if (const passwd *pw = ::getpwuid(uid))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(uid);
+}
+
+// A folder not made yet: the first game makes it, if the user may.
+QString missingFolderProblem(const QString &path)
+{
+    QString above = QDir::cleanPath(path);
+    while (!QFileInfo(above).isDir() && above != u"/") {
+        if (QFileInfo(above).exists())
+            return QStringLiteral("al posto di «%1» c'è un file").arg(above);
+        above = QFileInfo(above).path();
+    }
+    if (::access(QFile::encodeName(above).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("la cartella non c'è e non si può creare in «%1»: %2")
+                .arg(above, qt_error_string(errno));
+    return QString();
+}
+
+} // namespace
+
+FolderReport reportRecordFolder()
+{
+    RecordFolder folder;
+    QString problem;
+    try {
+        folder = RecordFolder::locate(RecordFolder::Making::LookOnly);
+    } catch (const QuizError &e) {
+        problem = e.message();
+    }
+    QStringList lines;
+    const bool missing = folder.usable() && !QFileInfo(folder.path()).isDir();
+    if (folder.usable())
+        lines << QStringLiteral("Cartella del record: %1%2")
+                         .arg(folder.path(),
+                              missing ? QStringLiteral(" (non c'è ancora: la crea il primo gioco)")
+                                      : QString());
+    else
+        lines << QStringLiteral("Cartella del record: nessuna");
+    if (folder.origin() == RecordFolder::Origin::System)
+        lines << QStringLiteral("Scelta da: l'amministratore, con RecordFolder= in %1")
+                         .arg(folder.settingFile());
+    else
+        lines << QStringLiteral("Scelta da: nessuna impostazione di sistema (cercata in %1), "
+                                "quindi la cartella di ogni giocatore")
+                         .arg(RecordFolder::settingFiles().join(QLatin1String(", ")));
+    if (problem.isEmpty())
+        problem = !folder.usable() ? folder.problem()
+                : missing          ? missingFolderProblem(folder.path())
+                                   : storeProblem(folder);
+    lines << QStringLiteral("Registrazione del record per l'utente %1: %2")
+                     .arg(userName(),
+                          problem.isEmpty() ? QStringLiteral("possibile")
+                                            : QStringLiteral("impossibile: ") + problem);
+    for (const QString &note : folder.settingNotes())
+        lines << QStringLiteral("Impostazione ignorata: %1").arg(note);
+    return {lines.join(u'\n') + u'\n', problem.isEmpty()};
+}
+
+} // namespace records

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+namespace records {
+
+struct FolderReport
+{
+    QString text; // lines ending in a newline
+    bool storable = false;
+};
+
+// For the administrator: the record folder a start would use, where that
+// choice came from, whether a store there would succeed for the user who
+// asks, and what in the setting files the game does not understand.
+// Changes nothing on disk.
+FolderReport reportRecordFolder();
+
+} // namespace records
