@@ -4,8 +4,10 @@
 # Installs what is missing (test tools included), builds and runs the whole
 # suite; then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the unit, gui and end-to-end tests there; then runs each fuzz
-# target (clang, libFuzzer) over a short, fixed number of inputs. Each step is
-# a preset of CMakePresets.json.
+# target (clang, libFuzzer) over a short, fixed number of inputs. Each of these
+# is a preset of CMakePresets.json. Last, the Debian source package: built by
+# an ordinary user, lintian, a second build under another umask, apt's
+# upgrade and the autopkgtests (tests/package/debian_package.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh test
@@ -26,3 +28,6 @@ echo "== the fuzz targets"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$jobs"
 ctest --preset fuzz
+
+echo "== the Debian package"
+tests/package/debian_package.sh

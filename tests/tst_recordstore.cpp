@@ -804,7 +804,9 @@ void TestRecordStore::storeProblemIsForetold()
     const bool root = ::geteuid() == 0;
     const bool tmpfs = setup == u"readonly" || setup == u"full" || setup == u"inodes"
             || setup.endsWith(u"blocks");
-    if ((tmpfs || setup == u"sticky" || setup == u"immutable") && !root)
+    // A folder of the player's own made read-only holds files they may
+    // write: a teacher's set-up, stored in place; only another user's is not.
+    if ((tmpfs || setup == u"sticky" || setup == u"immutable" || setup == u"foreign") && !root)
         QSKIP("needs root: a mount, a second user, or the immutable flag");
     QTemporaryDir base;
     QVERIFY(base.isValid());
@@ -841,9 +843,7 @@ void TestRecordStore::storeProblemIsForetold()
     bool asNobody = false;
     if (setup == u"foreign") {
         QCOMPARE(::chmod(native.constData(), 0755), 0);
-        asNobody = root;
-        if (!root)
-            QCOMPARE(::chmod(native.constData(), 0555), 0);
+        asNobody = true;
     } else if (setup == u"readonly") {
         QCOMPARE(::mount("tmpfs", native.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"),
                  0);

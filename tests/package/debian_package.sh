@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian source package, as a distribution builds it:
+#  1. dpkg-buildpackage -us -uc as an ordinary user (nobody, when run as
+#     root), umask 022, the build-time tests included; lintian on the
+#     .changes, clean down to informational tags; what the package holds.
+#  2. The binary package again under umask 0002, from another folder with
+#     other file times: the same bytes. A plain cmake install under umask
+#     0002 makes no group-writable folder either.
+#  3. A later snapshot, built from there: apt upgrades the first to it
+#     (root only; the package is removed again).
+#  4. The autopkgtests against the first build, with the null runner (root
+#     only: it installs the package and the tests' needs on this machine).
+# Where the machine does not allow a step, the step says why it is skipped.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d /tmp/quizzolo-package.XXXXXX)
+chmod 755 "$scratch"
+cleanup() { rm -rf "$scratch"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+jobs=$(nproc)
+
+# The builder: never root, as a sponsor builds.
+if [ "$(id -u)" -eq 0 ]; then
+    as_builder() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+else
+    as_builder() { "$@"; }
+fi
+mkdir -p "$scratch/home"
+builder_env=(env -i "PATH=$PATH" "HOME=$scratch/home" LC_ALL=C.UTF-8 TZ=UTC)
+
+when=$(git -C "$source_dir" log -1 --format=%ct)
+commit=$(git -C "$source_dir" rev-parse --short=7 HEAD)
+
+# A copy of the tree (what git knows of, uncommitted changes included) with
+# a snapshot entry on top of its changelog; prints the version.
+copy_tree() { # folder
+    mkdir -p "$1"
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+        tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$1" -xf -
+    "$source_dir/tools/snapshot-changelog.sh" "$1/debian/changelog" "$when" "$commit"
+}
+build() { # umask, tree, DEB_BUILD_OPTIONS, dpkg-buildpackage arguments...
+    local mask=$1 tree=$2 options=$3
+    shift 3
+    as_builder "${builder_env[@]}" "DEB_BUILD_OPTIONS=$options" bash -c \
+        'umask "$1"; cd "$2"; shift 2; dpkg-buildpackage -us -uc "$@"' \
+        build "$mask" "$tree" "$@"
+}
+
+echo "== 1. the source package, built as an ordinary user, tests included"
+version=$(copy_tree "$scratch/one/quizzolo")
+chown -R 65534:65534 "$scratch" 2>/dev/null || true
+build 022 "$scratch/one/quizzolo" "parallel=$jobs" >"$scratch/one.log" 2>&1 ||
+    { tail -n 80 "$scratch/one.log"; fail "dpkg-buildpackage failed"; }
+grep -q "tests passed" "$scratch/one.log" || { tail -n 40 "$scratch/one.log"; fail "no build-time tests ran"; }
+grep -E "tests passed|Total Test time" "$scratch/one.log"
+changes=$scratch/one/quizzolo_${version}_amd64.changes
+deb=$scratch/one/quizzolo_${version}_amd64.deb
+[ -f "$changes" ] && [ -f "$deb" ] || fail "no $changes or $deb"
+echo "built quizzolo $version"
+
+as_builder "${builder_env[@]}" lintian --fail-on error,warning,info --display-info "$changes" ||
+    fail "lintian rejects the upload"
+echo "lintian: clean down to informational tags"
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for f in usr/bin/quizzolo usr/share/applications/it.quizzolo.Quizzolo.desktop \
+         usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/it.quizzolo.Quizzolo.svg \
+         usr/share/man/man6/quizzolo.6.gz usr/share/man/it/man6/quizzolo.6.gz \
+         usr/share/doc/quizzolo/copyright usr/share/doc/quizzolo/changelog.gz \
+         usr/share/doc/quizzolo/README.Debian \
+         usr/share/doc/quizzolo/examples/Quizzolo.conf.example \
+         usr/share/lintian/overrides/quizzolo; do
+    [ -e "$root/$f" ] || fail "missing in the package: $f"
+done
+for s in 16 24 32 48 64 128 256; do
+    [ -e "$root/usr/share/icons/hicolor/${s}x${s}/apps/it.quizzolo.Quizzolo.png" ] ||
+        fail "no ${s}x${s} icon"
+done
+desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml" >/dev/null
+# Policy 12.1: the English page in man6, the Italian one under it/.
+grep -q '^\.SH NAME' <<<"$(zcat "$root/usr/share/man/man6/quizzolo.6.gz")" || fail "man6 is not English"
+grep -q '^\.SH NOME' <<<"$(zcat "$root/usr/share/man/it/man6/quizzolo.6.gz")" || fail "it/man6 is not Italian"
+# One copyright, the distribution's, and the changelog is the package's own.
+cmp -s "$root/usr/share/doc/quizzolo/copyright" "$source_dir/debian/copyright" ||
+    fail "the copyright file is not debian/copyright"
+head -n 1 <<<"$(zcat "$root/usr/share/doc/quizzolo/changelog.gz")" | grep -qF "quizzolo ($version)" ||
+    fail "the changelog does not begin with this version"
+# The pictures' licence, whole, as the licence file says it, without tabs.
+grep -q $'\t' "$source_dir/debian/copyright" && fail "tabs in debian/copyright"
+python3 - "$source_dir" <<'PY' || fail "debian/copyright's CC-BY-SA-4.0 text is not LICENSES/CC-BY-SA-4.0.txt"
+import sys
+root = sys.argv[1]
+copyright = open(root + "/debian/copyright").read()
+paragraph = copyright.split("\nLicense: CC-BY-SA-4.0\n", 1)[1].split("\n\n", 1)[0]
+ours = [("" if l == " ." else l[1:]) for l in paragraph.split("\n")]
+theirs = [l.expandtabs(4).rstrip() for l in open(root + "/LICENSES/CC-BY-SA-4.0.txt").read().strip().split("\n")]
+sys.exit(ours != theirs)
+PY
+[ "$(dpkg-deb -f "$deb" Package)" = quizzolo ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+    grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+grep -q qt6-translations-l10n <<<"$depends" && fail "qt6-translations-l10n is a Depends"
+for p in qt6-translations-l10n qt6-wayland; do
+    grep -q "$p" <<<"$recommends" || fail "Recommends lacks $p: $recommends"
+done
+# Folders 0755 and files 0644 or 0755, whoever built it.
+odd=$(dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
+[ -z "$odd" ] || { echo "$odd"; fail "package members with odd modes"; }
+
+# Hardened as Debian builds: every line of hardening-check but control-flow
+# protection, which the linker can only mark when every input carries it, and
+# Debian 12's C start files do not. So that one is checked on our own objects.
+report=$(hardening-check --nocfprotection "$root/usr/bin/quizzolo") ||
+    { echo "$report"; fail "the packaged binary is not hardened"; }
+objects=$(find "$scratch/one/quizzolo/obj-"* -name '*.o' -path '*/quizzolo*')
+[ -n "$objects" ] || fail "no object files in the build folder"
+for o in $objects; do
+    grep -q "x86 feature: IBT, SHSTK" <<<"$(readelf -n "$o")" ||
+        fail "built without control-flow protection: $o"
+done
+# A system binary looks for its libraries where the system says, never first
+# beside itself: no RUNPATH or RPATH. readelf must read it to say so.
+dynamic=$(readelf -d "$root/usr/bin/quizzolo") || fail "readelf cannot read the packaged binary"
+grep -q NEEDED <<<"$dynamic" || fail "readelf shows no dynamic section"
+if grep -E 'RUNPATH|RPATH' <<<"$dynamic"; then
+    fail "the packaged binary carries a search path of its own"
+fi
+[ "$(env -u DISPLAY "$root/usr/bin/quizzolo" --version)" = "quizzolo $version" ] ||
+    fail "the packaged binary does not say its version"
+echo "package contents checked"
+
+echo "== 2. again under umask 0002, elsewhere, other file times: the same bytes"
+mkdir -p "$scratch/second place"
+copy_tree "$scratch/second place/source" >/dev/null
+find "$scratch/second place/source" -exec touch -h -d "2001-09-09 01:46:40" {} +
+chown -R 65534:65534 "$scratch" 2>/dev/null || true
+build 0002 "$scratch/second place/source" "nocheck parallel=$jobs" -b >"$scratch/two.log" 2>&1 ||
+    { tail -n 80 "$scratch/two.log"; fail "the second build failed"; }
+for name in quizzolo quizzolo-dbgsym; do
+    first=$scratch/one/${name}_${version}_amd64.deb
+    second=$scratch/second\ place/${name}_${version}_amd64.deb
+    if ! cmp "$first" "$second"; then
+        diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") || true
+        fail "two builds of one commit gave two $name packages"
+    fi
+done
+echo "two builds, one package: $(sha256sum <"$deb" | cut -d' ' -f1)"
+as_builder "${builder_env[@]}" bash -c 'umask 0002; DESTDIR="$1" cmake --install "$2" >/dev/null' \
+    install "$scratch/plain" "$(echo "$scratch/second place/source/obj-"*)"
+loose=$(find "$scratch/plain" -perm /022)
+[ -z "$loose" ] || { echo "$loose"; fail "a plain install under umask 0002 left these writable by others"; }
+echo "a plain install under umask 0002: nothing writable by others"
+
+echo "== 3. the next snapshot, which apt must take as an upgrade"
+later=$("$source_dir/tools/snapshot-changelog.sh" "$scratch/second place/source/debian/changelog" \
+    $((when + 60)) 0000000)
+chown -R 65534:65534 "$scratch" 2>/dev/null || true
+dpkg --compare-versions "$version" gt "$(sed -n '1s/^quizzolo (\([0-9.]*\)).*/\1/p' "$source_dir/debian/changelog")" ||
+    fail "the snapshot $version does not follow its release"
+dpkg --compare-versions "$later" gt "$version" || fail "$later does not follow $version"
+# Built on the second build's folder: only what the version changes is made again.
+rm -rf "$scratch/second place/source/debian/quizzolo" "$scratch/second place/source/debian/.debhelper" \
+    "$scratch/second place/source/debian/debhelper-build-stamp" "$scratch/second place/source/debian/"*.debhelper.log
+build 022 "$scratch/second place/source" "nocheck parallel=$jobs" -b -nc >"$scratch/three.log" 2>&1 ||
+    { tail -n 80 "$scratch/three.log"; fail "the later build failed"; }
+newer=$scratch/second\ place/quizzolo_${later}_amd64.deb
+[ -f "$newer" ] || fail "no $newer"
+
+installed() { dpkg-query -W -f='${Status} ${Version}' quizzolo 2>/dev/null || true; }
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: apt's upgrade and the autopkgtests install the package, which needs root"
+    exit 0
+fi
+if grep -q "install ok installed" <<<"$(installed)"; then
+    echo "skipped: quizzolo is installed on this machine already; apt's upgrade and the autopkgtests would replace it"
+    exit 0
+fi
+# A local repository holding, first, the older build alone; then both.
+repo=$scratch/repo
+mkdir -p "$repo"
+cp "$deb" "$repo/"
+publish() { (cd "$repo" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null); }
+list=$scratch/quizzolo.list
+echo "deb [trusted=yes] file:$repo ./" >"$list"
+chmod -R a+rX "$repo"
+# Lists and cache of its own: the machine's own lists stay as they are.
+mkdir -p "$scratch/apt/lists/partial" "$scratch/apt/cache/archives/partial"
+apt_local() {
+    DEBIAN_FRONTEND=noninteractive apt-get -q -y -o Dir::Etc::SourceList="$list" \
+        -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$scratch/apt/lists" \
+        -o Dir::Cache="$scratch/apt/cache" -o APT::Sandbox::User=root "$@"
+}
+removed=false
+remove() {
+    $removed && return
+    removed=true
+    DEBIAN_FRONTEND=noninteractive apt-get -q -y purge quizzolo >/dev/null 2>&1 || true
+}
+trap 'remove; cleanup' EXIT
+publish
+apt_local update >/dev/null
+apt_local install --no-install-recommends quizzolo >/dev/null
+[ "$(installed)" = "install ok installed $version" ] || fail "apt installed $(installed), not $version"
+cp "$newer" "$repo/"
+publish
+apt_local update >/dev/null
+apt_local upgrade --no-install-recommends >/dev/null
+[ "$(installed)" = "install ok installed $later" ] || fail "apt upgrade left $(installed), not $later"
+[ "$(quizzolo --version)" = "quizzolo $later" ] || fail "the upgraded program says $(quizzolo --version)"
+echo "apt upgraded $version to $later"
+remove
+
+echo "== 4. the autopkgtests, null runner"
+removed=false
+# The two-pupils test makes users and a group: this machine is a throwaway
+# one (CI), or root has chosen to run it here.
+status=0
+autopkgtest --ignore-restrictions=breaks-testbed "$changes" -- null >"$scratch/autopkgtest.log" 2>&1 ||
+    status=$?
+grep -E '^(command-line|whole-game|screen-reader|two-pupils) ' "$scratch/autopkgtest.log" || true
+if [ "$status" -ne 0 ]; then
+    tail -n 100 "$scratch/autopkgtest.log"
+    fail "autopkgtest exited with $status"
+fi
+for t in command-line whole-game screen-reader two-pupils; do
+    grep -qE "^$t +PASS" "$scratch/autopkgtest.log" || fail "autopkgtest $t did not pass"
+done
+echo "autopkgtests passed"
