@@ -98,8 +98,9 @@ python3 - "$source_dir" <<'PY' || fail "debian/copyright's CC-BY-SA-4.0 text is 
 import sys
 root = sys.argv[1]
 copyright = open(root + "/debian/copyright").read()
-paragraph = copyright.split("\nLicense: CC-BY-SA-4.0\n", 1)[1].split("\n\n", 1)[0]
-ours = [("" if l == " ." else l[1:]) for l in paragraph.split("\n")]
+# The licence's own paragraph: the last that names it.
+paragraph = copyright.rsplit("\n\nLicense: CC-BY-SA-4.0\n", 1)[1].split("\n\n", 1)[0]
+ours = [("" if l == " ." else l[1:]) for l in paragraph.rstrip("\n").split("\n")]
 theirs = [l.expandtabs(4).rstrip() for l in open(root + "/LICENSES/CC-BY-SA-4.0.txt").read().strip().split("\n")]
 sys.exit(ours != theirs)
 PY
