@@ -178,8 +178,8 @@ void TestClassFolder::init()
     m_home = root + u"/anna/"_s;
     QVERIFY(QDir().mkpath(m_folder));
     QVERIFY(QDir().mkpath(m_home + u".config/autostart"_s));
-    writeBytes(m_home + u".bashrc"_s, "# Anna's own settings\n");
-    writeBytes(m_home + u"diario.txt"_s, "Anna's secret\n");
+    WRITE_BYTES(m_home + u".bashrc"_s, "# Anna's own settings\n");
+    WRITE_BYTES(m_home + u"diario.txt"_s, "Anna's secret\n");
     QCOMPARE(run(u"chown"_s, {u"-R"_s, m_anna.name + u':' + m_anna.name, m_home}), QString());
     QCOMPARE(::chmod(QFile::encodeName(m_home).constData(), 0700), 0);
     QCOMPARE(::chmod(QFile::encodeName(m_home + u"diario.txt"_s).constData(), 0600), 0);
@@ -256,7 +256,7 @@ void TestClassFolder::plantedTrapsHarmNoOne()
     const QString kind = trap.section(u'=', 1);
     const QString path = m_folder + name;
     const QString brunos = m_folder + u"../bruno-own.txt"_s;
-    writeBytes(brunos, "7\r\n");
+    WRITE_BYTES(brunos, "7\r\n");
     QCOMPARE(::chown(QFile::encodeName(brunos).constData(), m_bruno.uid, m_gid), 0);
     QCOMPARE(::chmod(QFile::encodeName(brunos).constData(), 0664), 0);
 
@@ -407,8 +407,8 @@ void TestClassFolder::inPlaceStoreKilledAtEveryStep()
     bool completed = false;
     int kills = 0;
     for (int step = 1; step < 20 && !completed; ++step) {
-        writeBytes(m_folder + u"a.txt"_s, "5\r\n");
-        writeBytes(m_folder + u"n.txt"_s, "Zeno\r\n");
+        WRITE_BYTES(m_folder + u"a.txt"_s, "5\r\n");
+        WRITE_BYTES(m_folder + u"n.txt"_s, "Zeno\r\n");
         for (const QString &file : {u"a.txt"_s, u"n.txt"_s})
             QCOMPARE(::chmod(QFile::encodeName(m_folder + file).constData(), 0666), 0);
         QProcess store;
@@ -461,7 +461,7 @@ void TestClassFolder::unreadableSettingIsToldAndPlays()
     QFETCH(int, confFolderMode);
     const QString etc = m_folder + u"../etc"_s;
     QVERIFY(QDir().mkpath(etc + u"/Quizzolo"_s));
-    writeBytes(etc + u"/Quizzolo/Quizzolo.conf"_s, "RecordFolder=" + QFile::encodeName(m_folder));
+    WRITE_BYTES(etc + u"/Quizzolo/Quizzolo.conf"_s, "RecordFolder=" + QFile::encodeName(m_folder));
     QCOMPARE(::chmod(QFile::encodeName(etc + u"/Quizzolo/Quizzolo.conf"_s).constData(),
                      mode_t(confMode)),
              0);

@@ -77,8 +77,8 @@ void TestEndGame::recordCheck()
     QFETCH(QByteArray, recordFile);
     QFETCH(int, score);
     QFETCH(bool, stored);
-    writeBytes(dir + u"a.txt"_s, recordFile);
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, recordFile);
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
 
     Game game;
     playToEnd(game, u"Lia"_s, score, stored);
@@ -144,8 +144,8 @@ void TestEndGame::existingFilesLeftByteForByte()
 {
     const QByteArray record("7\r\nseconda riga\r\nsenza fine riga");
     const QByteArray holder("Zeno");
-    writeBytes(dir + u"a.txt"_s, record);
-    writeBytes(dir + u"n.txt"_s, holder);
+    WRITE_BYTES(dir + u"a.txt"_s, record);
+    WRITE_BYTES(dir + u"n.txt"_s, holder);
     Game game;
     game.start(u"Ugo"_s);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), record);
@@ -173,8 +173,8 @@ void TestEndGame::nameOfTheNewGameIsStored()
 
 void TestEndGame::exitWritesNothing()
 {
-    writeBytes(dir + u"a.txt"_s, "1\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "1\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     Game game;
     game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(5);

@@ -46,11 +46,12 @@ QStringList filesIn(const QString &dir)
 }
 
 // A folder in base holding the old pair, ending with a separator.
+// Empty when the files could not be written.
 QString folderWithOldPair(const QTemporaryDir &base)
 {
     const QString dir = base.path() + u'/';
-    writeBytes(dir + u"a.txt"_s, oldRecord);
-    writeBytes(dir + u"n.txt"_s, oldHolder);
+    if (!putBytes(dir + u"a.txt"_s, oldRecord) || !putBytes(dir + u"n.txt"_s, oldHolder))
+        return QString();
     return dir;
 }
 
@@ -83,6 +84,7 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
         QTemporaryDir base;
         QVERIFY(base.isValid());
         const QString dir = folderWithOldPair(base);
+        QVERIFY(!dir.isEmpty());
 
         QProcess child;
         child.setProcessEnvironment(childEnvironment(
@@ -157,6 +159,10 @@ void TestRecordKill::twoCopiesInALab_data()
     QTest::newRow("second clock 11 min behind -> it waits, 9 kept")
             << aula1 << aula2 + QStringList{u"CLOCK_OFFSET_S=-660"_s} << 5 << 9 << 7
             << QByteArray("waiting beaten");
+    // The record only grows: an equal score found on disk under the lock,
+    // stored meanwhile by another copy, keeps that copy's holder.
+    QTest::newRow("two computers, 9 then 9 -> the second waits, the first's 9 and holder kept")
+            << aula1 << aula2 << 5 << 9 << 9 << QByteArray("waiting beaten");
     QTest::newRow("9 in play, 10 storing, then 7 -> 7 beaten at once, no wait")
             << aula1 << aula2 << 9 << 10 << 7 << QByteArray("beaten");
 }
@@ -179,8 +185,8 @@ void TestRecordKill::twoCopiesInALab()
     QVERIFY(base.isValid());
     const QString dir = base.path() + u"/classe/"_s;
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, QByteArray::number(oldScore) + "\r\n");
-    writeBytes(dir + u"n.txt"_s, oldHolder);
+    WRITE_BYTES(dir + u"a.txt"_s, QByteArray::number(oldScore) + "\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, oldHolder);
     const QString gate = base.path() + u"/gate"_s;
 
     QProcess held, other;
@@ -199,7 +205,7 @@ void TestRecordKill::twoCopiesInALab()
         said = other.readAllStandardOutput();
     }
     QCOMPARE(held.state(), QProcess::Running); // still in the middle of its store
-    writeBytes(gate + u".go"_s, QByteArray());
+    WRITE_BYTES(gate + u".go"_s, QByteArray());
     QVERIFY(held.waitForFinished(60000));
     QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
     QVERIFY2(held.exitCode() == 0, held.readAllStandardError().constData());
@@ -215,14 +221,20 @@ void TestRecordKill::twoCopiesInALab()
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
-// Thirty pupils end their games at once, each on a computer of its own, on
-// a slow network disk: the highest score is kept, and every pupil is told
-// the truth, stored or beaten; none fails for a lock.
+// Thirty pupils end their games at once, each on a computer of its own: the
+// first to take the lock is held in the middle of its store until every
+// other has either been told it is beaten or is waiting for the lock. The
+// highest score is kept, every pupil is told the truth, stored or beaten,
+// and none fails for a lock.
 void TestRecordKill::thirtyAtOnce()
 {
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QString dir = folderWithOldPair(base);
+    QVERIFY(!dir.isEmpty());
+    QTemporaryDir gates; // beside the record folder, not in it
+    QVERIFY(gates.isValid());
+    const QString gate = gates.path() + u"/gate"_s;
     QList<int> scores;
     for (int score = 6; score < 36; ++score)
         scores << score;
@@ -232,23 +244,36 @@ void TestRecordKill::thirtyAtOnce()
         auto &pupil = pupils.emplace_back(std::make_unique<QProcess>());
         pupil->setProcessEnvironment(childEnvironment(
                 DISK_SHIM,
-                {u"SLOW_FSYNC_MS=200"_s, u"LOCKS_NOT_SHARED=1"_s, u"OTHER_MACHINE=1"_s,
+                {u"HOLD_GATE="_s + gate, u"LOCKS_NOT_SHARED=1"_s, u"OTHER_MACHINE=1"_s,
                  u"HOST_NAME=aula%1"_s.arg(score), u"BOOT_ID=boot-%1"_s.arg(score)}));
         pupil->start(QStringLiteral(STORE_CHILD),
                      {dir, QString::number(score), u"P%1"_s.arg(score)});
     }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gate + u".held"_s), 30000);
+    std::vector<QByteArray> said(pupils.size());
+    const auto queued = [&] {
+        int held = 0;
+        for (size_t i = 0; i < pupils.size(); ++i) {
+            said[i] += pupils[i]->readAllStandardOutput();
+            held += pupils[i]->state() != QProcess::NotRunning && !said[i].startsWith("waiting");
+        }
+        return held; // the holder alone, once every other is told or waits
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(queued(), 1, 60000);
+    WRITE_BYTES(gate + u".go"_s, QByteArray());
     int stored = 0;
     for (size_t i = 0; i < pupils.size(); ++i) {
         QProcess &pupil = *pupils[i];
-        QVERIFY(pupil.waitForFinished(300000));
+        QVERIFY(pupil.waitForFinished(120000));
         QVERIFY2(pupil.exitCode() == 0, pupil.readAllStandardError().constData());
-        const QByteArray said = pupil.readAllStandardOutput();
-        QVERIFY2(said.endsWith("stored") || said.endsWith("beaten"), said.constData());
+        said[i] += pupil.readAllStandardOutput();
+        QVERIFY2(said[i].endsWith("stored") || said[i].endsWith("beaten"), said[i].constData());
         if (scores[qsizetype(i)] == 35)
-            QVERIFY2(said.endsWith("stored"), said.constData());
-        stored += said.endsWith("stored");
+            QVERIFY2(said[i].endsWith("stored"), said[i].constData());
+        stored += said[i].endsWith("stored");
     }
     qInfo("%d of 30 stores stored, the rest beaten", stored);
+    QVERIFY(stored >= 1);
     QCOMPARE(pairIn(dir), QByteArray("35\r\n|P35\r\n"));
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
@@ -262,8 +287,8 @@ void TestRecordKill::startsNeverShowAMixedPair()
                                                              : QString());
     QVERIFY(base.isValid());
     const QString dir = base.path() + u'/';
-    writeBytes(dir + u"a.txt"_s, "0\r\n");
-    writeBytes(dir + u"n.txt"_s, "P0\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "0\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "P0\r\n");
     QProcess stores;
     stores.setProcessEnvironment(childEnvironment(DISK_SHIM, {}));
     stores.start(QStringLiteral(STORE_CHILD), {u"--series"_s, dir, u"300"_s});
@@ -290,6 +315,7 @@ void TestRecordKill::storeWhereTheDiskGivesNoSizes()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QString dir = folderWithOldPair(base);
+    QVERIFY(!dir.isEmpty());
     QProcess child;
     child.setProcessEnvironment(childEnvironment(DISK_SHIM, {u"NO_DISK_SIZES=1"_s}));
     child.start(QStringLiteral(STORE_CHILD), {dir, u"9"_s, u"Ugo"_s});

@@ -82,7 +82,7 @@ void TestRecordStore::ownFolderEndsWithSeparator()
 void TestRecordStore::readWholeKeepsEveryByte()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "12\r\n\r\nzz");
+    WRITE_BYTES(dir + u"a.txt"_s, "12\r\n\r\nzz");
     const QString text = records::openRecord(dir).pair.record;
     QCOMPARE(text, u"12\r\n\r\nzz");
     QCOMPARE(text.size(), 8);
@@ -123,9 +123,9 @@ void TestRecordStore::journalIsReadOnlyWhole()
     QCOMPARE(lines ? lines->first + '|' + lines->second : QByteArray(), pair);
     // As a start meets it: finished into the two files, or dropped.
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "5\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
-    writeBytes(dir + u"record.journal"_s, journal);
+    WRITE_BYTES(dir + u"a.txt"_s, "5\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"record.journal"_s, journal);
     QCOMPARE(startShows(dir), pair.isEmpty() ? QByteArray("5\r\n|Zeno\r\n") : pair);
     QVERIFY(!QFileInfo::exists(dir + u"record.journal"_s));
 }
@@ -133,8 +133,8 @@ void TestRecordStore::journalIsReadOnlyWhole()
 void TestRecordStore::storeReplacesBothFiles()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "3\r\nold\r\n");
-    writeBytes(dir + u"n.txt"_s, "Vecchio\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "3\r\nold\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Vecchio\r\n");
     QCOMPARE(records::storeRecord(dir, 4, u"Nuovo"_s), records::StoreOutcome::Stored);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("4\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Nuovo\r\n"));
@@ -167,8 +167,8 @@ void TestRecordStore::failedWriteGivesTheSystemsReason()
         if (fullDisk)
             ::umount(QFile::encodeName(folder).constData());
     });
-    writeBytes(folder + u"a.txt"_s, "2\r\n");
-    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(folder + u"a.txt"_s, "2\r\n");
+    WRITE_BYTES(folder + u"n.txt"_s, "Zeno\r\n");
     if (fullDisk) {
         QFile filler(folder + u"filler"_s);
         QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -294,11 +294,11 @@ void TestRecordStore::systemSettingNamesTheRecordFolder()
         if (configs[i].isNull())
             continue;
         QVERIFY(QDir().mkpath(config + u"/Quizzolo"_s));
-        writeBytes(config + u"/Quizzolo/Quizzolo.conf"_s,
-                   configs[i].replace(u"<base>"_s, base.path()).toUtf8());
+        WRITE_BYTES(config + u"/Quizzolo/Quizzolo.conf"_s,
+                    configs[i].replace(u"<base>"_s, base.path()).toUtf8());
     }
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(u':')));
-    writeBytes(base.filePath(u"file"_s), "not a folder");
+    WRITE_BYTES(base.filePath(u"file"_s), "not a folder");
     QVERIFY(QDir().mkpath(base.filePath(u"gruppo"_s)));
     QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"gruppo"_s)).constData(), 02775), 0);
     const mode_t oldMask = ::umask(022);
@@ -355,7 +355,7 @@ void TestRecordStore::settingLinesTheGameIgnoresAreNamed()
     QVERIFY(base.isValid());
     QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
     const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
-    writeBytes(conf, text.toUtf8());
+    WRITE_BYTES(conf, text.toUtf8());
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
     const QStringList got
             = records::RecordFolder::locate(records::RecordFolder::Making::LookOnly).settingNotes();
@@ -420,15 +420,15 @@ void TestRecordStore::reportSaysFolderOriginAndOutcome()
     };
     QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
     QVERIFY(QDir().mkpath(base.filePath(u"classe"_s)));
-    writeBytes(base.filePath(u"file"_s), "not a folder");
+    WRITE_BYTES(base.filePath(u"file"_s), "not a folder");
     if (setting.contains(u"<frozen>")) {
         setting.remove(u"<frozen>"_s);
-        writeBytes(base.filePath(u"classe/a.txt"_s), "12\r\n");
-        writeBytes(base.filePath(u"classe/n.txt"_s), "Ada\r\n");
+        WRITE_BYTES(base.filePath(u"classe/a.txt"_s), "12\r\n");
+        WRITE_BYTES(base.filePath(u"classe/n.txt"_s), "Ada\r\n");
         QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"classe/a.txt"_s)).constData(), 0444), 0);
     }
     if (!setting.isNull())
-        writeBytes(base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s), expand(setting).toUtf8());
+        WRITE_BYTES(base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s), expand(setting).toUtf8());
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
 
     const records::FolderReport report = records::reportRecordFolder();
@@ -496,8 +496,8 @@ void TestRecordStore::readOnlyRecordFilesStillStart()
     QVERIFY(base.isValid());
     QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
     const QString folder = base.path() + u'/';
-    writeBytes(folder + u"a.txt"_s, "7\r\n");
-    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(folder + u"a.txt"_s, "7\r\n");
+    WRITE_BYTES(folder + u"n.txt"_s, "Zeno\r\n");
     QCOMPARE(::chmod(QFile::encodeName(folder + u"a.txt"_s).constData(), 0444), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder + u"n.txt"_s).constData(), 0444), 0);
 
@@ -541,8 +541,8 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     QFETCH(int, ageSeconds);
     QFETCH(bool, takenOver);
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "2\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "2\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     const QString lockPath = dir + u"record.lock"_s;
 
     qint64 pid = QCoreApplication::applicationPid();
@@ -558,12 +558,12 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     const QByteArray boot = holder == u"clone"
             ? QByteArray("another-boot")
             : bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed();
-    writeBytes(lockPath,
-               holder == u"empty" ? QByteArray()
-                                  : QByteArray::number(pid) + "\nquizzolo\n" + host
-                               + "\n0123456789abcdef\n" + boot + '\n');
+    WRITE_BYTES(lockPath,
+                holder == u"empty" ? QByteArray()
+                                   : QByteArray::number(pid) + "\nquizzolo\n" + host
+                                + "\n0123456789abcdef\n" + boot + '\n');
     // The age by the folder's clock: a file made there just now.
-    writeBytes(dir + u"now"_s, QByteArray());
+    WRITE_BYTES(dir + u"now"_s, QByteArray());
     const QDateTime now = QFileInfo(dir + u"now"_s).lastModified();
     QVERIFY(QFile::remove(dir + u"now"_s));
     QFile lockFile(lockPath);
@@ -614,8 +614,8 @@ void TestRecordStore::oddJournalOrLockIsRefused()
     QFETCH(QString, name);
     QFETCH(bool, stored);
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "2\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "2\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     QCOMPARE(::mkfifo(QFile::encodeName(dir + name).constData(), 0644), 0);
     QElapsedTimer clock;
     clock.start();
@@ -668,8 +668,8 @@ void TestRecordStore::fullDiskNeverShowsAMixedPair()
     const QByteArray oldRecord = firstGame ? QByteArray() : QByteArray("5\r\n");
     const QByteArray oldHolder = firstGame ? QByteArray() : QByteArray("Zeno\r\n");
     if (!firstGame) {
-        writeBytes(folder + u"a.txt"_s, oldRecord);
-        writeBytes(folder + u"n.txt"_s, oldHolder);
+        WRITE_BYTES(folder + u"a.txt"_s, oldRecord);
+        WRITE_BYTES(folder + u"n.txt"_s, oldHolder);
     }
     // Filled, then as many 4 KB blocks given back as the row says.
     const QString fillerPath = folder + u"filler"_s;
@@ -727,7 +727,7 @@ void TestRecordStore::fileStepsNeverFollowALinkInASharedFolder()
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     if (!dangling) {
-        writeBytes(outside, "mine\n");
+        WRITE_BYTES(outside, "mine\n");
         QCOMPARE(::chmod(QFile::encodeName(outside).constData(), 0600), 0);
     }
     QVERIFY(QFile::link(outside, folder + u"a.txt"_s));
@@ -838,8 +838,8 @@ void TestRecordStore::storeProblemIsForetold()
             immutable(false);
     });
     const bool firstGame = setup.endsWith(u"blocks");
-    writeBytes(folder + u"a.txt"_s, firstGame ? "" : "5\r\n");
-    writeBytes(folder + u"n.txt"_s, firstGame ? "" : "Zeno\r\n");
+    WRITE_BYTES(folder + u"a.txt"_s, firstGame ? "" : "5\r\n");
+    WRITE_BYTES(folder + u"n.txt"_s, firstGame ? "" : "Zeno\r\n");
     bool asNobody = false;
     if (setup == u"foreign") {
         QCOMPARE(::chmod(native.constData(), 0755), 0);

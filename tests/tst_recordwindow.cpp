@@ -68,7 +68,7 @@ void TestRecordWindow::init()
 void TestRecordWindow::directoryThatCannotBeCreatedEndsTheStart()
 {
     // A regular file stands where the data directory should be made.
-    writeBytes(dir.chopped(1), "not a folder");
+    WRITE_BYTES(dir.chopped(1), "not a folder");
 
     Game game;
     const QString report = failedStart(game);
@@ -93,8 +93,8 @@ void TestRecordWindow::recordFileThatCannotBeOpenedEndsTheStart()
 void TestRecordWindow::failureAtSecondFileKeepsOldPair()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "5\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "5\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     Game game;
     game.start(u"Ugo"_s, 2, 3);
     game.scoreRight(6);
@@ -274,7 +274,7 @@ void TestRecordWindow::linkedRecordFileIsReadAndReplacedThrough()
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
     const QString target = elsewhere.filePath(u"record"_s);
-    writeBytes(target, "3\r\n");
+    WRITE_BYTES(target, "3\r\n");
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(QFile::link(target, dir + u"a.txt"_s));
 
@@ -293,8 +293,8 @@ void TestRecordWindow::linkedRecordFileIsReadAndReplacedThrough()
 void TestRecordWindow::folderAtLockPlaceIsReportedAtOnce()
 {
     QVERIFY(QDir().mkpath(dir + u"record.lock"_s));
-    writeBytes(dir + u"a.txt"_s, "2\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "2\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     Game game;
     game.tk.scriptStart(u"Ugo"_s);
     game.tk.msgAnswers.enqueue(QMessageBox::Ok); // the warning
@@ -325,9 +325,9 @@ void TestRecordWindow::folderAtLockPlaceIsReportedAtOnce()
 void TestRecordWindow::unfinishableStoreIsThePairInPlay()
 {
     QVERIFY(QDir().mkpath(dir));
-    writeBytes(dir + u"a.txt"_s, "5\r\n");
-    writeBytes(dir + u"n.txt"_s, "Zeno\r\n");
-    writeBytes(dir + u"record.journal"_s, "QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n");
+    WRITE_BYTES(dir + u"a.txt"_s, "5\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(dir + u"record.journal"_s, "QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n");
 
     const QByteArray received = inChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -360,8 +360,8 @@ void TestRecordWindow::startWarnsOfAStoreThatWillFail()
     const QString folder = folderOfLength(base.path(), 4080);
     QVERIFY(!folder.isEmpty());
     QVERIFY(QDir().mkpath(base.path() + u"/conf/Quizzolo"_s));
-    writeBytes(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
-               "[General]\nRecordFolder=" + QFile::encodeName(folder) + '\n');
+    WRITE_BYTES(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
+                "[General]\nRecordFolder=" + QFile::encodeName(folder) + '\n');
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.path() + u"/conf"_s));
 
     Game game;
@@ -431,17 +431,17 @@ void TestRecordWindow::classFolderTrapWarnsAndPlays()
     const QString folder = base.path() + u"/classe/"_s;
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02777), 0);
-    writeBytes(folder + u"n.txt"_s, "Zeno\r\n");
+    WRITE_BYTES(folder + u"n.txt"_s, "Zeno\r\n");
     const QByteArray a = QFile::encodeName(folder + u"a.txt"_s);
     if (trap == u"fifo")
         QCOMPARE(::mkfifo(a.constData(), 0666), 0);
     else if (trap == u"folder")
         QVERIFY(QDir().mkpath(folder + u"a.txt"_s));
     else
-        writeBytes(folder + u"a.txt"_s, "5\r\n");
+        WRITE_BYTES(folder + u"a.txt"_s, "5\r\n");
     QVERIFY(QDir().mkpath(base.path() + u"/conf/Quizzolo"_s));
-    writeBytes(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
-               "RecordFolder=" + QFile::encodeName(setting.replace(u"<folder>"_s, folder)) + '\n');
+    WRITE_BYTES(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
+                "RecordFolder=" + QFile::encodeName(setting.replace(u"<folder>"_s, folder)) + '\n');
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.path() + u"/conf"_s));
 
     Game game;
@@ -472,7 +472,7 @@ void TestRecordWindow::waitingStoreSaysForWhom()
     game.scoreRight(3);
     // Another computer's copy holds the lock, fresh.
     const QString lock = dir + u"record.lock"_s;
-    writeBytes(lock, "4242\nquizzolo\naltro-computer\n0123456789abcdef\nboot\n");
+    WRITE_BYTES(lock, "4242\nquizzolo\naltro-computer\n0123456789abcdef\nboot\n");
     QString seen;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {

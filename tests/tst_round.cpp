@@ -89,6 +89,19 @@ void TestRound::judging_data()
             << 2 << 3 << "9e99" << u"Sbagliato!! 6"_s << false;
     QTest::newRow("2x3, -9e9 -> wrong, no overflow")
             << 2 << 3 << "-9e9" << u"Sbagliato!! 6"_s << false;
+    // At the 16-bit edge and beyond, wrong like the rows past it: no
+    // overflow, and no wrap-around onto the product.
+    QTest::newRow("2x3, 32767 -> wrong") << 2 << 3 << "32767" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, 32767.5 -> wrong, no overflow")
+            << 2 << 3 << "32767.5" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, 32768 -> wrong, no overflow")
+            << 2 << 3 << "32768" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, 40000 -> wrong, no overflow")
+            << 2 << 3 << "40000" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, 65542 -> wrong, not wrapped to 6")
+            << 2 << 3 << "65542" << u"Sbagliato!! 6"_s << false;
+    QTest::newRow("2x3, -32768.5 -> wrong, no overflow")
+            << 2 << 3 << "-32768.5" << u"Sbagliato!! 6"_s << false;
     QTest::newRow("2x3, 6abc -> 6, right")
             << 2 << 3 << "6abc" << u"Esatto, è incredibile!!!"_s << true;
     QTest::newRow("2x3, abc -> 0, wrong") << 2 << 3 << "abc" << u"Sbagliato!! 6"_s << false;

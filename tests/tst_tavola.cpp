@@ -38,8 +38,8 @@ private slots:
     void enterTwiceJudgesOnceThenPoses();
     void enterAfterVerdictNeverJudgesAgain();
     void countsAddUp();
-    void pastedAnswerOutOfRangeIsWrong_data();
-    void pastedAnswerOutOfRangeIsWrong();
+    void pastedAnswerIsJudgedByItsLeadingNumber_data();
+    void pastedAnswerIsJudgedByItsLeadingNumber();
 
     void nuovoAnsweredNo();
     void nuovoFromTheKeyboard_data();
@@ -315,16 +315,19 @@ void TestTavola::countsAddUp()
     QCOMPARE(lblScore2(form())->text(), u"7");
 }
 
-void TestTavola::pastedAnswerOutOfRangeIsWrong_data()
+void TestTavola::pastedAnswerIsJudgedByItsLeadingNumber_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("'9e99' -> wrong, no overflow") << "9e99"
-                                                  << "Sbagliato!! 6";
-    QTest::newRow("'6abc' -> 6, right") << "6abc" << u"Esatto, è incredibile!!!"_s;
+    const QString wrong = u"Sbagliato!! 6"_s;
+    // The box keeps four characters of a paste; the judging of longer
+    // numbers is the round's (tst_round).
+    QTest::newRow("'9e99' -> wrong, no overflow") << u"9e99"_s << wrong;
+    QTest::newRow("'65542' -> its 6554, wrong") << u"65542"_s << wrong;
+    QTest::newRow("'6abc' -> its leading 6, right") << u"6abc"_s << u"Esatto, è incredibile!!!"_s;
 }
 
-void TestTavola::pastedAnswerOutOfRangeIsWrong()
+void TestTavola::pastedAnswerIsJudgedByItsLeadingNumber()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, verdict);

@@ -34,6 +34,7 @@ builder_env=(env -i "PATH=$PATH" "HOME=$scratch/home" LC_ALL=C.UTF-8 TZ=UTC)
 when=$(git -C "$source_dir" log -1 --format=%ct)
 commit=$(git -C "$source_dir" rev-parse --short=7 HEAD)
 
+# (Folder names without spaces: dpkg-buildflags' path maps cannot hold one.)
 # A copy of the tree (what git knows of, uncommitted changes included) with
 # a snapshot entry on top of its changelog; prints the version.
 copy_tree() { # folder
@@ -141,40 +142,43 @@ fi
 echo "package contents checked"
 
 echo "== 2. again under umask 0002, elsewhere, other file times: the same bytes"
-mkdir -p "$scratch/second place"
-copy_tree "$scratch/second place/source" >/dev/null
-find "$scratch/second place/source" -exec touch -h -d "2001-09-09 01:46:40" {} +
+mkdir -p "$scratch/second-place"
+copy_tree "$scratch/second-place/source" >/dev/null
+find "$scratch/second-place/source" -exec touch -h -d "2001-09-09 01:46:40" {} +
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
-build 0002 "$scratch/second place/source" "nocheck parallel=$jobs" -b >"$scratch/two.log" 2>&1 ||
+build 0002 "$scratch/second-place/source" "nocheck parallel=$jobs" -b >"$scratch/two.log" 2>&1 ||
     { tail -n 80 "$scratch/two.log"; fail "the second build failed"; }
 for name in quizzolo quizzolo-dbgsym; do
     first=$scratch/one/${name}_${version}_amd64.deb
-    second=$scratch/second\ place/${name}_${version}_amd64.deb
+    second=$scratch/second-place/${name}_${version}_amd64.deb
     if ! cmp "$first" "$second"; then
         diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") || true
+        dpkg-deb -R "$first" "$scratch/x1"
+        dpkg-deb -R "$second" "$scratch/x2"
+        diff -r "$scratch/x1" "$scratch/x2" || true
         fail "two builds of one commit gave two $name packages"
     fi
 done
 echo "two builds, one package: $(sha256sum <"$deb" | cut -d' ' -f1)"
 as_builder "${builder_env[@]}" bash -c 'umask 0002; DESTDIR="$1" cmake --install "$2" >/dev/null' \
-    install "$scratch/plain" "$(echo "$scratch/second place/source/obj-"*)"
+    install "$scratch/plain" "$(echo "$scratch/second-place/source/obj-"*)"
 loose=$(find "$scratch/plain" -perm /022)
 [ -z "$loose" ] || { echo "$loose"; fail "a plain install under umask 0002 left these writable by others"; }
 echo "a plain install under umask 0002: nothing writable by others"
 
 echo "== 3. the next snapshot, which apt must take as an upgrade"
-later=$("$source_dir/tools/snapshot-changelog.sh" "$scratch/second place/source/debian/changelog" \
+later=$("$source_dir/tools/snapshot-changelog.sh" "$scratch/second-place/source/debian/changelog" \
     $((when + 60)) 0000000)
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
 dpkg --compare-versions "$version" gt "$(sed -n '1s/^quizzolo (\([0-9.]*\)).*/\1/p' "$source_dir/debian/changelog")" ||
     fail "the snapshot $version does not follow its release"
 dpkg --compare-versions "$later" gt "$version" || fail "$later does not follow $version"
 # Built on the second build's folder: only what the version changes is made again.
-rm -rf "$scratch/second place/source/debian/quizzolo" "$scratch/second place/source/debian/.debhelper" \
-    "$scratch/second place/source/debian/debhelper-build-stamp" "$scratch/second place/source/debian/"*.debhelper.log
-build 022 "$scratch/second place/source" "nocheck parallel=$jobs" -b -nc >"$scratch/three.log" 2>&1 ||
+rm -rf "$scratch/second-place/source/debian/quizzolo" "$scratch/second-place/source/debian/.debhelper" \
+    "$scratch/second-place/source/debian/debhelper-build-stamp" "$scratch/second-place/source/debian/"*.debhelper.log
+build 022 "$scratch/second-place/source" "nocheck parallel=$jobs" -b -nc >"$scratch/three.log" 2>&1 ||
     { tail -n 80 "$scratch/three.log"; fail "the later build failed"; }
-newer=$scratch/second\ place/quizzolo_${later}_amd64.deb
+newer=$scratch/second-place/quizzolo_${later}_amd64.deb
 [ -f "$newer" ] || fail "no $newer"
 
 installed() { dpkg-query -W -f='${Status} ${Version}' quizzolo 2>/dev/null || true; }

@@ -22,8 +22,7 @@ inline bool putBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// putBytes in a test: a failure fails the test.
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY2(putBytes(path, bytes), qPrintable(path));
-}
+// putBytes in a test function: a failure fails the test and ends it there,
+// so that no test goes on with a broken fixture. (A helper that returns a
+// value checks putBytes itself.)
+#define WRITE_BYTES(path, bytes) QVERIFY2(putBytes((path), (bytes)), qPrintable(path))

@@ -3,8 +3,6 @@
 
 // Preloaded into a process that stores a record, to give it the disk of a
 // harder place than the test machine:
-// - SLOW_FSYNC_MS: every fsync and fdatasync takes that much longer (a slow
-//   or busy disk);
 // - LOCKS_NOT_SHARED=1: every flock and fcntl lock is granted at once, as on
 //   a network folder whose kernel locks other computers do not see;
 // - HOST_NAME: the host name the process sees, as if on another computer;
@@ -74,18 +72,6 @@ void holdAtGate()
     ::close(watcher);
 }
 
-void slowDown()
-{
-    static const long ms = [] {
-        const char *value = std::getenv("SLOW_FSYNC_MS");
-        return value ? std::atol(value) : 0L;
-    }();
-    if (ms <= 0)
-        return;
-    timespec left{ms / 1000, (ms % 1000) * 1000000L};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) { }
-}
-
 bool locksNotShared()
 {
     static const bool notShared = [] {
@@ -143,14 +129,12 @@ extern "C" {
 int fsync(int fd)
 {
     holdAtGate();
-    slowDown();
     return next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd)
 {
     holdAtGate();
-    slowDown();
     return next<int (*)(int)>("fdatasync")(fd);
 }
 
