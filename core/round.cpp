@@ -7,10 +7,14 @@
 
 using namespace textnumber;
 
-void Round::resetCounts()
+void Round::newGame()
 {
     m_correctCount = 0;
     m_wrongCount = 0;
+    m_answer.clear();
+    Q_EMIT countsChanged(numberPattern(m_correctCount, QStringLiteral("####0")),
+                         numberPattern(m_wrongCount, QStringLiteral("###0")),
+                         numberPattern(qint16(0), QStringLiteral("####0")));
 }
 
 void Round::setPlayer(const QString &name)
@@ -26,6 +30,15 @@ void Round::setRecord(const QString &record, const QString &holder)
     Q_EMIT recordChanged(record, holder);
 }
 
+void Round::drawQuestion(const std::function<double()> &nextFraction)
+{
+    qint16 first = 0;
+    while (first == 0)
+        first = integerPart(nextFraction() * firstFactorSpan);
+    const qint16 second = integerPart(nextFraction() * secondFactorSpan);
+    pose(first, second);
+}
+
 void Round::pose(qint16 first, qint16 second)
 {
     m_product = qint16(second * first);
@@ -34,26 +47,31 @@ void Round::pose(qint16 first, qint16 second)
     Q_EMIT tintChanged(Tint{20 * first, 20 * second, 50 * first});
 }
 
-bool Round::judge(const QString &answer)
+void Round::setAnswer(const QString &answer)
 {
-    const bool right = answerIsRight(answer, m_product);
+    m_answer = answer;
+}
+
+bool Round::judge()
+{
+    const bool right = answerIsRight(m_answer, m_product);
     if (right) {
         m_correctCount = integerAdd(m_correctCount, 1);
-        Q_EMIT judged(QStringLiteral("Esatto, è incredibile!!!"));
     } else {
         m_wrongCount = integerAdd(m_wrongCount, 1);
-        Q_EMIT judged(QStringLiteral("Sbagliato!! ")
-                      + numberPattern(m_product, QStringLiteral("####0")));
         Q_EMIT tintChanged(Tint{0, 0, 0});
     }
     Q_EMIT countsChanged(
             numberPattern(m_correctCount, QStringLiteral("####0")),
             numberPattern(m_wrongCount, QStringLiteral("###0")),
             numberPattern(integerAdd(m_wrongCount, m_correctCount), QStringLiteral("####0")));
+    Q_EMIT judged(right ? QStringLiteral("Esatto, è incredibile!!!")
+                        : QStringLiteral("Sbagliato!! ")
+                                  + numberPattern(m_product, QStringLiteral("####0")));
     return right;
 }
 
-void Round::startClock()
+void Round::resetClock()
 {
     m_clockHours = 0;
     m_clockMinutes = 15;
@@ -63,7 +81,7 @@ void Round::startClock()
     Q_EMIT clockChanged(clockText(QStringLiteral("15")), m_secondsLeft);
 }
 
-void Round::settleClock()
+void Round::announceClock()
 {
     m_secondsLeft = roundToInteger(m_clockSeconds + 900);
     Q_EMIT clockChanged(clockText(), m_secondsLeft);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // A colour of the window, 0 to 255 a part.
 struct Tint
@@ -26,8 +27,8 @@ class Round : public QObject
 public:
     using QObject::QObject;
 
-    // A new game's counts; the window shows its design's zeros already.
-    void resetCounts();
+    // A new game: no answers counted, none typed; announces the counts.
+    void newGame();
 
     void setPlayer(const QString &name);
     const QString &player() const { return m_player; }
@@ -38,21 +39,32 @@ public:
     const QString &record() const { return m_record; }
     const QString &holder() const { return m_holder; }
 
+    // A factor is the whole part of a fraction in [0, 1) times its span:
+    // the first from 1 to 3 (a 0 is drawn again), the second from 0 to 10.
+    static constexpr double firstFactorSpan = 4.0;
+    static constexpr double secondFactorSpan = 11.0;
+    // Draws both factors from the fractions given, first then second, and
+    // poses them.
+    void drawQuestion(const std::function<double()> &nextFraction);
     // first x second, to be answered; the window takes a tint from both.
     void pose(qint16 first, qint16 second);
     qint16 product() const { return m_product; }
 
-    // Judges a typed answer against the product and counts it. A wrong
-    // answer shows the product and turns the window black.
-    bool judge(const QString &answer);
+    // What the player has typed so far.
+    void setAnswer(const QString &answer);
+    // Judges the typed answer against the product and counts it. A wrong
+    // answer shows the product and turns the window black. The verdict is
+    // announced last, after the counts.
+    bool judge();
     qint16 correctCount() const { return m_correctCount; }
     qint16 wrongCount() const { return m_wrongCount; }
 
-    // Fifteen minutes, counted in ticks. The clock borrows from the minutes
-    // and the hours; secondsLeft counts down beside it.
-    void startClock();
-    // secondsLeft again from the clock, shown as each tick shows it.
-    void settleClock();
+    // Fifteen minutes, counted in ticks, announced. The clock borrows from
+    // the minutes and the hours; secondsLeft counts down beside it.
+    void resetClock();
+    // secondsLeft taken again from the clock's seconds (plus 900), and the
+    // clock announced as each tick announces it.
+    void announceClock();
     // The clock shows 00:00:00: the next tick ends the game.
     bool timeIsUp() const;
     void tick();
@@ -72,6 +84,7 @@ private:
     QString clockText(const QString &minutesPattern) const;
 
     QString m_player;
+    QString m_answer;
     QString m_record;
     QString m_holder;
     qint16 m_product = 0;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/randomsource.h"
+#include "core/round.h"
 
 #include <QTest>
 #include <array>
@@ -39,16 +40,29 @@ void TestRandomSource::sameClockReadingStillMovesOn()
     QVERIFY(std::adjacent_find(draws.begin(), draws.end()) == draws.end());
 }
 
+// The game's own draw over the random source, reseeded before each question
+// as the game does: every second factor comes up about as often, and the
+// first is 1, 2 or 3 about as often.
 void TestRandomSource::factorDrawsAreEven()
 {
     RandomSource random;
-    std::array<int, 11> counts{};
+    Round round;
+    std::array<int, 4> firsts{};
+    std::array<int, 11> seconds{};
+    QObject::connect(&round, &Round::questionPosed,
+                     [&](const QString &first, const QString &second) {
+                         ++firsts[size_t(first.toInt())];
+                         ++seconds[size_t(second.toInt())];
+                     });
     const int draws = 110000;
     for (int i = 0; i < draws; ++i) {
         random.reseed(i / 1000.0);
-        ++counts[int(random.nextFraction() * 11.0f)];
+        round.drawQuestion([&] { return double(random.nextFraction()); });
     }
-    for (int count : counts)
+    QCOMPARE(firsts[0], 0);
+    for (size_t f = 1; f < firsts.size(); ++f)
+        QVERIFY2(firsts[f] > 34000 && firsts[f] < 39000, qPrintable(QString::number(firsts[f])));
+    for (int count : seconds)
         QVERIFY2(count > 9000 && count < 11000, qPrintable(QString::number(count)));
 }
 

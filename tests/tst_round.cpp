@@ -11,6 +11,17 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Tint)
 
+namespace {
+
+// The player types, then presses Enter.
+bool judgeTyped(Round &round, const QString &typed)
+{
+    round.setAnswer(typed);
+    return round.judge();
+}
+
+} // namespace
+
 // The rules of a game, without a window: what the round decides and the
 // texts it announces for the window to show.
 class TestRound : public QObject
@@ -18,6 +29,8 @@ class TestRound : public QObject
     Q_OBJECT
 
 private slots:
+    void drawing_data();
+    void drawing();
     void posing_data();
     void posing();
     void judging_data();
@@ -27,9 +40,37 @@ private slots:
     void countdown_data();
     void countdown();
     void everyTickAnnouncesTheClock();
-    void settlingShowsTheClockAsATickDoes();
+    void announcingShowsTheClockAsATickDoes();
     void playerAndRecordAreKeptAsGiven();
 };
+
+void TestRound::drawing_data()
+{
+    QTest::addColumn<QList<double>>("fractions");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("0.25, 0 -> 1 x 0") << QList<double>{0.25, 0.0} << u"1"_s << u"0"_s;
+    QTest::newRow("0.999, 0.999 -> 3 x 10") << QList<double>{0.999, 0.999} << u"3"_s << u"10"_s;
+    QTest::newRow("0.5, 0.5 -> 2 x 5") << QList<double>{0.5, 0.5} << u"2"_s << u"5"_s;
+    QTest::newRow("0.1 (a 0), 0.2 (a 0), 0.75, 0.3 -> 3 x 3")
+            << QList<double>{0.1, 0.2, 0.75, 0.3} << u"3"_s << u"3"_s;
+}
+
+// The first factor is never 0: a 0 is drawn again before the second.
+void TestRound::drawing()
+{
+    QFETCH(QList<double>, fractions);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Round round;
+    QSignalSpy posed(&round, &Round::questionPosed);
+    qsizetype next = 0;
+    round.drawQuestion([&] { return fractions.value(next++, -1.0); });
+    QCOMPARE(next, fractions.size());
+    QCOMPARE(posed.size(), 1);
+    QCOMPARE(posed[0], (QVariantList{first, second}));
+    QCOMPARE(round.product(), first.toInt() * second.toInt());
+}
 
 void TestRound::posing_data()
 {
@@ -122,7 +163,13 @@ void TestRound::judging()
     QSignalSpy tints(&round, &Round::tintChanged);
     QSignalSpy counts(&round, &Round::countsChanged);
 
-    QCOMPARE(round.judge(typed), right);
+    // The verdict comes last: the window moves the focus to cmdNext on it,
+    // whose spoken name holds the counts.
+    QStringList order;
+    connect(&round, &Round::countsChanged, this, [&] { order << u"counts"_s; });
+    connect(&round, &Round::judged, this, [&] { order << u"verdict"_s; });
+    QCOMPARE(judgeTyped(round, typed), right);
+    QCOMPARE(order, (QStringList{u"counts"_s, u"verdict"_s}));
     QCOMPARE(verdicts.size(), 1);
     QCOMPARE(verdicts[0][0].toString(), verdict);
     QCOMPARE(tints.size(), right ? 0 : 1);
@@ -141,12 +188,13 @@ void TestRound::countsAddUp()
     const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
     for (bool right : rightOrWrong) {
         round.pose(2, 3);
-        round.judge(right ? u"6"_s : u"7"_s);
+        judgeTyped(round, right ? u"6"_s : u"7"_s);
     }
     QCOMPARE(counts.last(), (QVariantList{u"4"_s, u"3"_s, u"7"_s}));
     // A new game counts from zero again.
-    round.resetCounts();
-    round.judge(u"6"_s);
+    round.newGame();
+    QCOMPARE(counts.last(), (QVariantList{u"0"_s, u"0"_s, u"0"_s}));
+    judgeTyped(round, u"6"_s);
     QCOMPARE(counts.last(), (QVariantList{u"1"_s, u"0"_s, u"1"_s}));
 }
 
@@ -157,15 +205,15 @@ void TestRound::countOverflowIsAnError()
     Round round;
     round.pose(1, 1);
     for (int i = 0; i < 32767; ++i)
-        round.judge(u"1"_s);
+        judgeTyped(round, u"1"_s);
     QCOMPARE(round.correctCount(), 32767);
-    QVERIFY_THROWS_EXCEPTION(QuizError, round.judge(u"1"_s));
+    QVERIFY_THROWS_EXCEPTION(QuizError, judgeTyped(round, u"1"_s));
     // 32767 right and one wrong: the total has no room.
     Round other;
     other.pose(1, 1);
     for (int i = 0; i < 32767; ++i)
-        other.judge(u"1"_s);
-    QVERIFY_THROWS_EXCEPTION(QuizError, other.judge(u"2"_s));
+        judgeTyped(other, u"1"_s);
+    QVERIFY_THROWS_EXCEPTION(QuizError, judgeTyped(other, u"2"_s));
 }
 
 void TestRound::countdown_data()
@@ -191,8 +239,8 @@ void TestRound::countdown()
     QFETCH(int, secondsLeft);
     QFETCH(bool, timeUp);
     Round round;
-    round.startClock();
-    round.settleClock();
+    round.resetClock();
+    round.announceClock();
     for (int i = 0; i < ticks; ++i) {
         QVERIFY(!round.timeIsUp());
         round.tick();
@@ -206,8 +254,8 @@ void TestRound::countdown()
 void TestRound::everyTickAnnouncesTheClock()
 {
     Round round;
-    round.startClock();
-    round.settleClock();
+    round.resetClock();
+    round.announceClock();
     QSignalSpy clock(&round, &Round::clockChanged);
     for (int tick = 1; tick <= 900; ++tick) {
         round.tick();
@@ -220,12 +268,12 @@ void TestRound::everyTickAnnouncesTheClock()
     }
 }
 
-void TestRound::settlingShowsTheClockAsATickDoes()
+void TestRound::announcingShowsTheClockAsATickDoes()
 {
     Round round;
     QSignalSpy clock(&round, &Round::clockChanged);
-    round.startClock();
-    round.settleClock();
+    round.resetClock();
+    round.announceClock();
     QCOMPARE(clock.size(), 2);
     QCOMPARE(clock[0], (QVariantList{u"00:15:00"_s, 900}));
     QCOMPARE(clock[1], (QVariantList{u"00:15:00"_s, 900}));

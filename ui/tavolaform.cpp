@@ -169,6 +169,7 @@ void TavolaForm::buildControls()
 
     m_answerKeys = std::make_unique<AnswerKeys>(m_ui->txtAnswer);
     m_answerKeys->setHandler(m_keyPress);
+    connect(m_ui->txtAnswer, &QLineEdit::textChanged, this, &TavolaForm::answerChanged);
     connect(m_ui->cmdNext, &QPushButton::clicked, this, &TavolaForm::nextClicked);
     connect(m_ui->cmdExit, &QPushButton::clicked, this, &TavolaForm::exitRequested);
     connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameRequested);
@@ -231,13 +232,23 @@ void TavolaForm::showRecord(const QString &record, const QString &holder)
 
 void TavolaForm::showQuestion(const QString &first, const QString &second)
 {
+    clearAnswer();
     m_ui->lblNum1->setText(first);
     m_ui->lblNum2->setText(second);
     m_spoken.first = first;
     m_spoken.second = second;
+    m_ui->cmdNext->setEnabled(false);
+    m_ui->txtAnswer->setFocus();
 }
 
 void TavolaForm::showVerdict(const QString &verdict)
+{
+    setVerdict(verdict);
+    m_ui->cmdNext->setEnabled(true);
+    m_ui->cmdNext->setFocus();
+}
+
+void TavolaForm::setVerdict(const QString &verdict)
 {
     m_ui->lblMessage->setText(verdict);
     m_spoken.verdict = verdict;
@@ -262,35 +273,15 @@ void TavolaForm::showClock(const QString &text, int secondsLeft)
 void TavolaForm::clearAnswer()
 {
     m_ui->txtAnswer->setText(QString());
-    showVerdict(QString());
+    setVerdict(QString());
 }
 
-QString TavolaForm::answerText() const
-{
-    return m_ui->txtAnswer->text();
-}
-
-void TavolaForm::enableNext(bool enabled)
-{
-    m_ui->cmdNext->setEnabled(enabled);
-}
-
-void TavolaForm::focusAnswer()
-{
-    m_ui->txtAnswer->setFocus();
-}
-
-void TavolaForm::focusNext()
-{
-    m_ui->cmdNext->setFocus();
-}
-
-void TavolaForm::startClock()
+void TavolaForm::startTicking()
 {
     m_timer->start();
 }
 
-void TavolaForm::stopClock()
+void TavolaForm::stopTicking()
 {
     m_timer->stop();
 }

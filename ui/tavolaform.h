@@ -36,22 +36,20 @@ public:
     // What the game shows.
     void showPlayer(const QString &name);
     void showRecord(const QString &record, const QString &holder);
+    // A question posed: the box and the verdict emptied, the factors shown,
+    // cmdNext disabled, the focus in the box.
     void showQuestion(const QString &first, const QString &second);
+    // An answer judged (its counts already shown): the verdict, and cmdNext
+    // enabled and focused.
     void showVerdict(const QString &verdict);
     void showCounts(const QString &right, const QString &wrong, const QString &total);
     void showClock(const QString &text, int secondsLeft);
     // The colour of the client area around the picture.
     void setBackColor(const QColor &colour);
     QColor backColor() const;
-    // Empties the answer box and the verdict.
-    void clearAnswer();
-    QString answerText() const;
-    void enableNext(bool enabled);
-    void focusAnswer();
-    void focusNext();
     // The one-second tick.
-    void startClock();
-    void stopClock();
+    void startTicking();
+    void stopTicking();
 
     // The game's KeyPress rule for each character typed into the answer box.
     void setKeyPressHandler(AnswerKeys::KeyPress handler);
@@ -68,6 +66,8 @@ Q_SIGNALS:
     void exitRequested();
     // The menu's "nuovo".
     void newGameRequested();
+    // What the answer box holds, at each change.
+    void answerChanged(const QString &text);
     void ticked();
     void resized();
     void closeRequested();
@@ -81,6 +81,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void clearAnswer();
+    void setVerdict(const QString &verdict);
     void nextClicked();
     void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);

@@ -52,7 +52,8 @@ build() { # umask, tree, DEB_BUILD_OPTIONS, dpkg-buildpackage arguments...
 }
 
 echo "== 1. the source package, built as an ordinary user, tests included"
-version=$(copy_tree "$scratch/one/quizzolo")
+copy_tree "$scratch/one/quizzolo" >"$scratch/version" || fail "cannot copy the tree"
+version=$(cat "$scratch/version")
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
 build 022 "$scratch/one/quizzolo" "parallel=$jobs" >"$scratch/one.log" 2>&1 ||
     { tail -n 80 "$scratch/one.log"; fail "dpkg-buildpackage failed"; }
@@ -143,7 +144,7 @@ echo "package contents checked"
 
 echo "== 2. again under umask 0002, elsewhere, other file times: the same bytes"
 mkdir -p "$scratch/second-place"
-copy_tree "$scratch/second-place/source" >/dev/null
+copy_tree "$scratch/second-place/source" >/dev/null || fail "cannot copy the tree"
 find "$scratch/second-place/source" -exec touch -h -d "2001-09-09 01:46:40" {} +
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
 build 0002 "$scratch/second-place/source" "nocheck parallel=$jobs" -b >"$scratch/two.log" 2>&1 ||

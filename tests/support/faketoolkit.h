@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/round.h"
 #include "ui/toolkit.h"
 
 #include <QList>
@@ -93,8 +94,8 @@ public:
     // A question with the given factors; fractions land mid-bucket.
     void scriptQuestion(int first, int second)
     {
-        fractions.enqueue((first + 0.5f) / 4.0f);
-        fractions.enqueue((second + 0.5f) / 11.0f);
+        fractions.enqueue(float((first + 0.5) / Round::firstFactorSpan));
+        fractions.enqueue(float((second + 0.5) / Round::secondFactorSpan));
     }
 
 private:

@@ -1,0 +1,238 @@
+// SPDX-FileCopyrightText: 2026 The Quizzolo authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "game/tavola.h"
+
+#include "core/textnumber.h"
+#include "records/recordstore.h"
+#include "ui/guard.h"
+#include "ui/tavolaform.h"
+#include "ui/toolkit.h"
+
+#include <QCoreApplication>
+
+using textnumber::firstLine;
+using textnumber::shortDate;
+
+Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) { }
+
+Tavola::~Tavola()
+{
+    delete m_form;
+}
+
+void Tavola::show()
+{
+    const bool freshLoad = !m_form;
+    if (freshLoad) {
+        m_form = new TavolaForm;
+        bindEvents();
+        Form_Load();
+    }
+    m_form->showMaximized();
+    // The player types at once: the window takes the keyboard from the boxes.
+    m_form->activateWindow();
+    if (freshLoad)
+        Form_Activate();
+}
+
+void Tavola::unload()
+{
+    if (!m_form)
+        return;
+    TavolaForm *form = m_form;
+    m_form = nullptr;
+    form->stopTicking();
+    form->disconnect(this);
+    m_round.disconnect(form);
+    form->setKeyPressHandler(nullptr);
+    form->hide();
+    form->deleteLater();
+}
+
+void Tavola::bindEvents()
+{
+    TavolaForm *f = m_form;
+    f->setKeyPressHandler([this](qint16 KeyAscii) {
+        if (!runGuarded(m_toolkit, [&] { txtAnswer_KeyPress(KeyAscii); }))
+            return qint16(0);
+        return KeyAscii;
+    });
+    connect(f, &TavolaForm::resized, this, guarded(m_toolkit, [this] { Form_Resize(); }));
+    connect(f, &TavolaForm::ticked, this, guarded(m_toolkit, [this] { Timer1_Timer(); }));
+    // Closing the only window ends the program without any game logic.
+    connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
+}
+
+// The name box and the greeting touch no control: the controls are built
+// after them, so the first box comes up as fast as in a bare program.
+void Tavola::buildControls()
+{
+    TavolaForm *f = m_form;
+    f->buildControls();
+    connect(f, &TavolaForm::nextRequested, this, guarded(m_toolkit, [this] { cmdNext_Click(); }));
+    connect(f, &TavolaForm::exitRequested, this, guarded(m_toolkit, [this] { cmdExit_Click(); }));
+    connect(f, &TavolaForm::newGameRequested, this, guarded(m_toolkit, [this] { Next_Click(); }));
+    connect(f, &TavolaForm::answerChanged, this,
+            [this](const QString &text) { m_round.setAnswer(text); });
+
+    // What the round announces, the form shows.
+    connect(&m_round, &Round::playerChanged, f, &TavolaForm::showPlayer);
+    connect(&m_round, &Round::recordChanged, f, &TavolaForm::showRecord);
+    connect(&m_round, &Round::questionPosed, f, &TavolaForm::showQuestion);
+    connect(&m_round, &Round::tintChanged, f,
+            [f](Tint tint) { f->setBackColor(QColor(tint.red, tint.green, tint.blue)); });
+    connect(&m_round, &Round::judged, f, &TavolaForm::showVerdict);
+    connect(&m_round, &Round::countsChanged, f, &TavolaForm::showCounts);
+    connect(&m_round, &Round::clockChanged, f,
+            [f](const QString &text, qint16 secondsLeft) { f->showClock(text, secondsLeft); });
+}
+
+void Tavola::Form_Load()
+{
+    m_form->stopTicking();
+
+    const QString name = firstLine(m_toolkit.inputBox(QStringLiteral("Come ti chiami?")));
+    m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "));
+    // Connected before the round announces anything: the window shows what
+    // the round holds, never what its design left in a control.
+    buildControls();
+    m_round.newGame();
+    m_round.setPlayer(name);
+
+    StartClock();
+    m_recordFolder = records::RecordFolder::locate();
+    OpenRecordFiles();
+
+    m_round.announceClock();
+}
+
+void Tavola::Form_Activate()
+{
+    cmdNext_Click();
+}
+
+void Tavola::Next_Click()
+{
+    const auto answer = m_toolkit.msgBox(QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                                         QMessageBox::No, QStringLiteral("INIZIARE NUOVA GARA"));
+    if (answer == QMessageBox::No || !m_form)
+        return;
+    unload();
+    show();
+}
+
+void Tavola::cmdExit_Click()
+{
+    m_toolkit.endProgram(0);
+}
+
+// The form clears the box and the verdict, disables cmdNext and focuses the
+// box as the question is posed.
+void Tavola::cmdNext_Click()
+{
+    m_toolkit.reseedRandom();
+    m_round.drawQuestion([this] { return double(m_toolkit.randomFraction()); });
+}
+
+void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
+{
+    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
+    if (KeyAscii != 8 && KeyAscii != 13 && !digit) {
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii != 13)
+        return;
+
+    // The form shows the verdict, then enables and focuses cmdNext.
+    m_round.judge();
+}
+
+void Tavola::StartClock()
+{
+    m_form->startTicking();
+    m_round.resetClock();
+}
+
+void Tavola::Timer1_Timer()
+{
+    if (m_round.timeIsUp()) {
+        EndGame();
+        return;
+    }
+    m_round.tick();
+}
+
+void Tavola::Form_Resize()
+{
+    if (m_form->isMinimized())
+        ShowTimeInCaption();
+    else
+        m_form->setWindowTitle(QStringLiteral("Giocare con la tavola pitagorica"));
+}
+
+// The seconds left read as a time of day: 899 s shows as 12:14 AM.
+void Tavola::ShowTimeInCaption()
+{
+    m_form->setWindowTitle(textnumber::mediumTime(m_round.secondsLeft() / 86400.0));
+}
+
+void Tavola::OpenRecordFiles()
+{
+    const records::Opening opening = records::openRecord(m_recordFolder);
+    m_round.setRecord(opening.pair.record, opening.pair.holder);
+    WarnIfStoreWillFail(opening.warning);
+}
+
+// Said before the player plays fifteen minutes for a record that cannot be
+// kept; the countdown waits while the box is open.
+void Tavola::WarnIfStoreWillFail(const QString &problem)
+{
+    if (problem.isEmpty())
+        return;
+    m_form->stopTicking();
+    m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
+                                    "registrato.\n%1.\nPremi OK per giocare lo stesso; "
+                                    "l'insegnante può sistemare la cartella del record.")
+                             .arg(problem),
+                     QMessageBox::Ok, QMessageBox::Warning);
+    if (m_form)
+        m_form->startTicking();
+}
+
+void Tavola::EndGame()
+{
+    // Ticks keep coming while the boxes below are open.
+    if (m_ending)
+        return;
+    m_ending = true;
+
+    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(m_round.secondsLeft()),
+                     QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton,
+                     QStringLiteral("Data ") + shortDate(m_toolkit.today()));
+
+    // The record in play is whatever its file held.
+    if (!records::beatsRecord(m_round.correctCount(), m_round.record())) {
+        m_toolkit.endProgram(0);
+        return;
+    }
+
+    // Another copy may be storing (thirty pupils at once on a slow disk):
+    // the window says for whom it waits, and keeps painting.
+    const auto waiting = [this](const QString &holder) {
+        if (!m_form)
+            return;
+        m_form->setWindowTitle(QStringLiteral("Registro il record: aspetto che finisca "
+                                              "un'altra copia del gioco (%1)")
+                                       .arg(holder));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const auto outcome
+            = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player(),
+                                   records::defaultLockWaitMs, waiting);
+    if (outcome == records::StoreOutcome::Stored)
+        m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
+    m_toolkit.endProgram(0);
+}
