@@ -7,7 +7,8 @@
 # target (clang, libFuzzer) over a short, fixed number of inputs. Each of these
 # is a preset of CMakePresets.json. Last, the Debian source package: built by
 # an ordinary user, lintian, a second build under another umask, apt's
-# upgrade and the autopkgtests (tests/package/debian_package.sh).
+# upgrade and the autopkgtests (the "package" preset,
+# tests/package/debian_package.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh test
@@ -15,8 +16,9 @@ jobs=$(nproc)
 
 cmake --preset suite >/dev/null
 cmake --build --preset suite --parallel "$jobs"
-ctest --preset suite
+ctest --preset suite -j"$jobs"
 ctest --preset e2e
+ctest --preset bench
 
 echo "== the suite again, under the sanitizers"
 cmake --preset sanitize >/dev/null
@@ -30,4 +32,4 @@ cmake --build --preset fuzz --parallel "$jobs"
 ctest --preset fuzz
 
 echo "== the Debian package"
-tests/package/debian_package.sh
+ctest --preset package
