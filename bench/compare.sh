@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${QUIZZOLO_BENCH_INNER:-}" ]; then
     exec env QUIZZOLO_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$rounds"
 fi
 
-source "$(dirname "$0")/../tests/e2e/driver.sh"
+driver=$(cd "$(dirname "$0")/../tests/e2e" && pwd)/driver.py
 export QT_QPA_PLATFORM=xcb
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -36,7 +36,7 @@ measure() { # name binary box-title
     t1=$(date +%s%N)
     sleep 0.3
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
-    answer_greeting name "$title"
+    python3 "$driver" greet name "$title"
     sleep 1
     # Time on the CPU in ns, summed over threads: the scheduler's exact
     # account, where utime/stime only sample at the clock tick.

@@ -1,8 +1,26 @@
+#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Quizzolo authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""What the end-to-end tests do to the real program: wait, find a window,
-give it keys, read its labels off the accessibility bus."""
+"""The end-to-end tests' one driver.
+
+As a module: what the tests do to the real program: wait, find a window,
+give it keys, read its labels off the accessibility bus.
+
+As a program, what a real-window test runs in (inside dbus-run-session when
+it needs a bus):
+  driver.py run [--display WxH] [--wm] [--a11y-bus] [--orca] [--weston] -- CMD...
+starts a virtual X display of its own (Xvfb picks a free number; the server
+never resets, so a probe leaving does not drop the program), then a window
+manager, the accessibility bus, the Orca screen reader (speech and braille
+off, every utterance in $ORCA_LOG) or a Weston nested in the display
+($WAYLAND_DISPLAY), as asked; runs CMD with them; stops them all; exits
+with CMD's status.
+  driver.py greet NAME [TITLE]
+types NAME into the name box and closes the greeting (for bench/compare.sh).
+Every wait polls a condition with a deadline; none waits on the clock alone."""
+import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,12 +78,12 @@ def focus(wid):
     wait_for("the keyboard in window " + wid, probe)
 
 
-def answer_greeting(name):
+def answer_greeting(name, title="^Quizzolo$"):
     """Types the name into the name box and closes the greeting."""
-    name_box = window("^Quizzolo$")
+    name_box = window(title)
     xdo("type", "--delay", "20", name)
     xdo("key", "Return")
-    window("^Quizzolo$", exclude=[name_box])
+    window(title, exclude=[name_box])
     xdo("key", "Return")
 
 
@@ -103,3 +121,157 @@ def finished(proc, timeout=20.0):
     except subprocess.TimeoutExpired:
         proc.kill()
         fail("the program did not end")
+
+
+# What a test runs in.
+
+def _answers(command, env=None):
+    return subprocess.run(command, capture_output=True, text=True, env=env).returncode == 0
+
+
+def _started(what, proc, probe, timeout=20.0, log=None):
+    """Waits for probe while the process lives."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if probe():
+            return
+        if proc.poll() is not None:
+            if log and os.path.exists(log):
+                print(open(log, errors="replace").read())
+            fail(what + " ended")
+        time.sleep(0.05)
+    fail(what + " did not start within %d s" % timeout)
+
+
+def _display(size, work, env, procs):
+    number_file = os.path.join(work, "display")
+    with open(number_file, "w") as out:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0",
+                                   size + "x24", "-nolisten", "tcp", "-noreset"],
+                                  pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+    procs.append(server)
+    _started("Xvfb", server, lambda: os.path.getsize(number_file) > 0)
+    env["DISPLAY"] = ":" + open(number_file).read().split()[0]
+    # Under load a fresh server may not take clients yet.
+    _started("Xvfb", server, lambda: _answers(["xdotool", "getdisplaygeometry"], env))
+
+
+def _window_manager(work, env, procs):
+    log = os.path.join(work, "openbox.log")
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=open(log, "w"),
+                          stderr=subprocess.STDOUT)
+    procs.append(wm)
+    # A window manager announces itself on the root window once it manages it.
+    _started("the window manager", wm, lambda: "window id" in subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
+        env=env).stdout, log=log)
+
+
+def _a11y_address(env):
+    out = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True,
+                         text=True, env=env).stdout
+    return out.replace(" ", "").strip()
+
+
+def _a11y_bus(env, procs):
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env)
+    procs.append(bus)
+
+    def answers():
+        address = _a11y_address(env)
+        return address and _answers(["dbus-send", "--bus=" + address, "--print-reply",
+                                     "--dest=org.a11y.atspi.Registry",
+                                     "/org/a11y/atspi/accessible/root",
+                                     "org.freedesktop.DBus.Peer.Ping"], env)
+    _started("the accessibility bus", bus, answers)
+
+
+def _orca(work, env, procs):
+    log = os.path.join(work, "orca.log")
+    orca_env = dict(env, HOME=work)
+    orca = subprocess.Popen(["orca", "-u", os.path.join(work, "prefs"), "-d", "braille", "-d",
+                             "braille-monitor", "-d", "speech", "--debug-file", log],
+                            env=orca_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    procs.append(orca)
+    env["ORCA_LOG"] = log
+
+    # The game starts once Orca listens: a focus it missed is never spoken.
+    def listens():
+        address = _a11y_address(env)
+        events = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply",
+                                 "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                 "org.a11y.atspi.Registry.GetRegisteredEvents"],
+                                capture_output=True, text=True, env=env).stdout
+        return '"Object:StateChanged:Focused"' in events
+    _started("Orca", orca, listens, timeout=60.0)
+
+
+def _weston(work, env, procs):
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env["XDG_RUNTIME_DIR"] = runtime
+    log = os.path.join(runtime, "weston.log")
+    weston = subprocess.Popen(["weston", "--backend=x11-backend.so", "--socket=wayland-quizzolo",
+                               "--width=1024", "--height=768", "--idle-time=0", "--log=" + log],
+                              env=env)
+    procs.append(weston)
+    _started("weston", weston, lambda: os.path.exists(os.path.join(runtime, "wayland-quizzolo")),
+             log=log)
+    env["WAYLAND_DISPLAY"] = "wayland-quizzolo"
+
+
+def _run(args):
+    work = tempfile.mkdtemp(prefix="quizzolo-e2e-session-")
+    env = dict(os.environ)
+    procs = []
+    try:
+        if args.display:
+            _display(args.display, work, env, procs)
+        if args.wm:
+            _window_manager(work, env, procs)
+        if args.a11y_bus or args.orca:
+            _a11y_bus(env, procs)
+        if args.orca:
+            _orca(work, env, procs)
+        if args.weston:
+            _weston(work, env, procs)
+        return subprocess.run(args.command, env=env).returncode
+    finally:
+        for proc in reversed(procs):
+            proc.terminate()
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(prog="driver.py")
+    verbs = parser.add_subparsers(dest="verb", required=True)
+    run = verbs.add_parser("run")
+    run.add_argument("--display", metavar="WxH")
+    run.add_argument("--wm", action="store_true")
+    run.add_argument("--a11y-bus", action="store_true")
+    run.add_argument("--orca", action="store_true")
+    run.add_argument("--weston", action="store_true")
+    run.add_argument("command", nargs=argparse.REMAINDER)
+    greet = verbs.add_parser("greet")
+    greet.add_argument("name")
+    greet.add_argument("title", nargs="?", default="^Quizzolo$")
+    args = parser.parse_args()
+    if args.verb == "greet":
+        answer_greeting(args.name, args.title)
+        return 0
+    if args.command[:1] == ["--"]:
+        args.command = args.command[1:]
+    if not args.command:
+        parser.error("run: no command")
+    return _run(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -5,7 +5,7 @@
 as wrong with the right product shown, the counts, then Exit with status 0.
 The window's class is the one the menu entry names for X11 desktops.
 
-Run inside a D-Bus session and an X display (see with_a11y_bus.sh)."""
+Run by driver.py run, with an accessibility bus (see tests/e2e/CMakeLists.txt)."""
 import os
 import subprocess
 import sys

@@ -7,7 +7,8 @@ with status 1, and the old record pair is intact byte for byte; the next
 start shows the old record.
 
 The stored record is -1, which any score beats: the game's clock runs 60
-times faster (faketime) and nobody answers. Run by size_limit.sh."""
+times faster (faketime) and nobody answers.
+Run by driver.py run, with an accessibility bus."""
 import os
 import subprocess
 import sys

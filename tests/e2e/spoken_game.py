@@ -11,7 +11,7 @@ With ORCA_LOG (the real screen reader running): the test plays as a blind
 player would, learning each question from what Orca says; Orca must say each
 question, each verdict with the counts, and never the clock.
 
-Run by spoken_game.sh, inside a D-Bus session and an X display."""
+Run by driver.py run, with an accessibility bus (and --orca for the screen reader)."""
 import os
 import re
 import subprocess

@@ -4,7 +4,7 @@
 """A whole start on Wayland: name, greeting, a question answered right, Exit
 with status 0. The game gets no X display, so nothing of it can use X11.
 
-Run by wayland_start.sh, inside a D-Bus session, Xvfb and a nested Weston."""
+Run by driver.py run --weston: a D-Bus session, Xvfb and a nested Weston."""
 import glob
 import os
 import re

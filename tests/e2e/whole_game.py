@@ -6,7 +6,7 @@ a name, right answers read off the accessibility bus as a screen reader
 would, the farewell and the congratulation; then the record files' bytes and
 a second start that shows them.
 
-Run inside a D-Bus session and an X display (see whole_game.sh)."""
+Run by driver.py run, with an accessibility bus (see tests/e2e/CMakeLists.txt)."""
 import os
 import re
 import subprocess

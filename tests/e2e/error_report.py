@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A record folder that cannot be made: after the name and the greeting the
+real program reports the failure in plain words and ends with status 1.
+
+Run on a display of its own: driver.py run --display ... -- error_report.py BIN"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import driver  # noqa: E402
+from driver import fail, finished, window, xdo  # noqa: E402
+
+BIN = sys.argv[1]
+HOME, ENV = driver.game_home("quizzolo-e2e-")
+# No accessibility bus here: the report goes to the box and to stderr.
+for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+    ENV.pop(name)
+
+
+def main():
+    os.makedirs(os.path.join(HOME, ".local", "share"))
+    with open(os.path.join(HOME, ".local", "share", "Quizzolo"), "w") as f:
+        f.write("not a folder\n")
+    proc = subprocess.Popen([BIN], env=ENV, stderr=subprocess.PIPE, text=True)
+    name_box = window("^Quizzolo$")
+    xdo("type", "--delay", "20", "Ugo")
+    xdo("key", "Return")
+    greeting = window("^Quizzolo$", exclude=[name_box])
+    xdo("key", "Return")
+    window("^Quizzolo$", exclude=[name_box, greeting])  # the error report
+    xdo("key", "Return")
+    status = finished(proc)
+    stderr = proc.stderr.read()
+    print(stderr, end="")
+    if status != 1:
+        fail("exit status %d, not 1" % status)
+    if "Quizzolo: Impossibile creare la cartella" not in stderr:
+        fail("the report does not say what failed")
+    if os.path.join(HOME, ".local", "share", "Quizzolo") not in stderr:
+        fail("the report does not name the folder")
+    print("error reported, exit status 1")
+
+
+driver.run(main, HOME)
