@@ -36,6 +36,7 @@ private slots:
     void judging_data();
     void judging();
     void countsAddUp();
+    void countOverflowIsAnError_data();
     void countOverflowIsAnError();
     void countdown_data();
     void countdown();
@@ -186,9 +187,15 @@ void TestRound::countsAddUp()
     Round round;
     QSignalSpy counts(&round, &Round::countsChanged);
     const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
+    int rights = 0;
+    int wrongs = 0;
     for (bool right : rightOrWrong) {
         round.pose(2, 3);
         judgeTyped(round, right ? u"6"_s : u"7"_s);
+        (right ? rights : wrongs) += 1;
+        QCOMPARE(counts.last(),
+                 (QVariantList{QString::number(rights), QString::number(wrongs),
+                               QString::number(rights + wrongs)}));
     }
     QCOMPARE(counts.last(), (QVariantList{u"4"_s, u"3"_s, u"7"_s}));
     // A new game counts from zero again.
@@ -198,22 +205,24 @@ void TestRound::countsAddUp()
     QCOMPARE(counts.last(), (QVariantList{u"1"_s, u"0"_s, u"1"_s}));
 }
 
+void TestRound::countOverflowIsAnError_data()
+{
+    QTest::addColumn<QString>("next"); // typed after 32767 right answers to 1 x 1
+    QTest::newRow("32767 right, one more right -> overflow") << u"1"_s;
+    QTest::newRow("32767 right, one wrong -> the total overflows") << u"2"_s;
+}
+
 // The counts are 16-bit Integers: the answer after 32767 is an overflow
 // error, whatever the verdict.
 void TestRound::countOverflowIsAnError()
 {
+    QFETCH(QString, next);
     Round round;
     round.pose(1, 1);
     for (int i = 0; i < 32767; ++i)
         judgeTyped(round, u"1"_s);
     QCOMPARE(round.correctCount(), 32767);
-    QVERIFY_THROWS_EXCEPTION(QuizError, judgeTyped(round, u"1"_s));
-    // 32767 right and one wrong: the total has no room.
-    Round other;
-    other.pose(1, 1);
-    for (int i = 0; i < 32767; ++i)
-        judgeTyped(other, u"1"_s);
-    QVERIFY_THROWS_EXCEPTION(QuizError, judgeTyped(other, u"2"_s));
+    QVERIFY_THROWS_EXCEPTION(QuizError, judgeTyped(round, next));
 }
 
 void TestRound::countdown_data()

@@ -16,9 +16,7 @@ private slots:
     void init();
     void cleanup();
 
-    void timeline_data();
-    void timeline();
-    void secondsLeftMatchesLabelAtEveryTick();
+    void clockLabelFollowsTheRoundAtEveryTick();
     void tickAfterZeroStartsTheEndOnce();
     void minimiseAndRestoreSetTheCaption();
     void tickRepaintsOnlyTheClock();
@@ -45,39 +43,21 @@ void TestCountdown::cleanup()
     game.reset();
 }
 
-void TestCountdown::timeline_data()
+// The clock's arithmetic is the round's (tst_round); here, the window shows
+// at every tick of its one-second timer what the round holds, and fifteen
+// minutes of ticks open no box and end nothing.
+void TestCountdown::clockLabelFollowsTheRoundAtEveryTick()
 {
-    QTest::addColumn<int>("ticks");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<int>("secondsLeft");
-    QTest::newRow("0 -> 00:15:00, 900") << 0 << "00:15:00" << 900;
-    QTest::newRow("61 -> 00:13:59, 839") << 61 << "00:13:59" << 839;
-    QTest::newRow("900 -> 00:00:00, 0") << 900 << "00:00:00" << 0;
-}
-
-void TestCountdown::timeline()
-{
-    QFETCH(int, ticks);
-    QFETCH(QString, label);
-    QFETCH(int, secondsLeft);
     QCOMPARE(Timer1(game->form())->interval(), 1000);
-    game->ticks(ticks);
-    QCOMPARE(lblconto(game->form())->text(), label);
-    QCOMPARE(game->tavola.round().secondsLeft(), secondsLeft);
-    QVERIFY(game->tk.endStatuses.isEmpty());
-    QCOMPARE(game->tk.boxes.size(), 2); // the name and the greeting only
-}
-
-void TestCountdown::secondsLeftMatchesLabelAtEveryTick()
-{
+    QCOMPARE(lblconto(game->form())->text(), u"00:15:00");
     for (int tick = 1; tick <= 900; ++tick) {
         game->tavola.Timer1_Timer();
-        const QStringList parts = lblconto(game->form())->text().split(u':');
-        QCOMPARE(parts.size(), 3);
-        const int shown = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
-        QCOMPARE(shown, 900 - tick);
-        QCOMPARE(int(game->tavola.round().secondsLeft()), shown);
+        QCOMPARE(lblconto(game->form())->text(), game->tavola.round().clockText());
     }
+    QCOMPARE(lblconto(game->form())->text(), u"00:00:00");
+    QCOMPARE(game->tavola.round().secondsLeft(), 0);
+    QVERIFY(game->tk.endStatuses.isEmpty());
+    QCOMPARE(game->tk.boxes.size(), 2); // the name and the greeting only
 }
 
 // EndGame waits in its boxes while ticks go on: it must not start again.

@@ -37,8 +37,8 @@ class TestRecordWindow : public QObject
 
 private slots:
     void init();
-    void directoryThatCannotBeCreatedEndsTheStart();
-    void recordFileThatCannotBeOpenedEndsTheStart();
+    void startThatCannotReadItsFolderEnds_data();
+    void startThatCannotReadItsFolderEnds();
     void failureAtSecondFileKeepsOldPair();
     void twoCopiesFinishing_data();
     void twoCopiesFinishing();
@@ -46,8 +46,6 @@ private slots:
     void largeRecordFileIsReadBounded();
     void nameKeepsItsFirstLine_data();
     void nameKeepsItsFirstLine();
-    void oddRecordFileEndsTheStart_data();
-    void oddRecordFileEndsTheStart();
     void linkedRecordFileIsReadAndReplacedThrough();
     void folderAtLockPlaceIsReportedAtOnce();
     void unfinishableStoreIsThePairInPlay();
@@ -63,30 +61,6 @@ private:
 void TestRecordWindow::init()
 {
     dir = freshDataDir();
-}
-
-void TestRecordWindow::directoryThatCannotBeCreatedEndsTheStart()
-{
-    // A regular file stands where the data directory should be made.
-    WRITE_BYTES(dir.chopped(1), "not a folder");
-
-    Game game;
-    const QString report = failedStart(game);
-    QVERIFY2(report.contains(dir.chopped(1)), qPrintable(report));
-    QVERIFY2(report.endsWith(u"al suo posto c'è un file"), qPrintable(report));
-    QVERIFY(!game.form()->isVisible());
-}
-
-void TestRecordWindow::recordFileThatCannotBeOpenedEndsTheStart()
-{
-    QVERIFY(QDir().mkpath(dir + u"a.txt"_s));
-    Game game;
-    game.tk.scriptStart(u"Ugo"_s);
-    QVERIFY(!runGuarded(game.tk, [&] { game.tavola.show(); }));
-    QCOMPARE(game.tk.endStatuses, QList<int>{1});
-    const QString report = game.tk.boxes.last().prompt;
-    QVERIFY2(report.contains(dir + u"a.txt"_s), qPrintable(report));
-    QVERIFY2(report.contains(u": "), qPrintable(report)); // the system's reason follows
 }
 
 // The score and its holder always stay a pair.
@@ -235,11 +209,15 @@ bool makeSocket(const QString &path)
 
 } // namespace
 
-void TestRecordWindow::oddRecordFileEndsTheStart_data()
+void TestRecordWindow::startThatCannotReadItsFolderEnds_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("file"); // what stands there; "" for the folder itself
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // what the report says after the path
+    QTest::newRow("a file where the folder goes -> named, a file is in its place")
+            << QString() << u"file"_s << u"al suo posto c'è un file"_s;
+    QTest::newRow("a.txt a folder -> named, with the system's reason")
+            << u"a.txt"_s << u"folder"_s << u": "_s;
     QTest::newRow("a.txt a FIFO -> refused") << u"a.txt"_s << u"fifo"_s << u"FIFO"_s;
     QTest::newRow("n.txt a FIFO -> refused") << u"n.txt"_s << u"fifo"_s << u"FIFO"_s;
     QTest::newRow("a.txt a socket -> refused") << u"a.txt"_s << u"socket"_s << u"socket"_s;
@@ -247,25 +225,33 @@ void TestRecordWindow::oddRecordFileEndsTheStart_data()
             << u"a.txt"_s << u"device"_s << u"dispositivo"_s;
 }
 
-// A FIFO would block the start for ever, a device read without end.
-void TestRecordWindow::oddRecordFileEndsTheStart()
+// In the player's own folder a start that cannot read the record ends with
+// an error report naming the path, and status 1, before the window shows.
+// A FIFO would block the start for ever, a device be read without end.
+void TestRecordWindow::startThatCannotReadItsFolderEnds()
 {
     QFETCH(QString, file);
     QFETCH(QString, kind);
     QFETCH(QString, reason);
-    QVERIFY(QDir().mkpath(dir));
-    const QString path = dir + file;
-    if (kind == u"fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == u"socket")
-        QVERIFY(makeSocket(path));
-    else
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    const QString path = file.isEmpty() ? dir.chopped(1) : dir + file;
+    if (kind == u"file") {
+        WRITE_BYTES(path, "not a folder");
+    } else {
+        QVERIFY(QDir().mkpath(dir));
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"socket")
+            QVERIFY(makeSocket(path));
+        else
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    }
 
     Game game;
     const QString report = failedStart(game);
     QVERIFY2(report.contains(path), qPrintable(report));
-    QVERIFY2(report.contains(reason), qPrintable(report));
+    QVERIFY2(report.contains(reason, Qt::CaseSensitive), qPrintable(report));
     QVERIFY(!game.form()->isVisible());
 }
 

@@ -37,7 +37,6 @@ private slots:
     void judging();
     void enterTwiceJudgesOnceThenPoses();
     void enterAfterVerdictNeverJudgesAgain();
-    void countsAddUp();
     void pastedAnswerIsJudgedByItsLeadingNumber_data();
     void pastedAnswerIsJudgedByItsLeadingNumber();
 
@@ -296,23 +295,6 @@ void TestTavola::enterAfterVerdictNeverJudgesAgain()
     QCOMPARE(lblScore2(form())->text(), u"1");
     QCOMPARE(tavola->round().product(), 3);
     QCOMPARE(txtAnswer(form())->text(), QString());
-}
-
-void TestTavola::countsAddUp()
-{
-    start(u"Ugo"_s, 1, 1);
-    const QList<bool> rightOrWrong{true, false, false, true, true, false, true};
-    for (bool right : rightOrWrong) {
-        const int p = tavola->round().product();
-        answer(QString::number(right ? p : p + 1));
-        QCOMPARE(lblScore2(form())->text().toInt(),
-                 lblScore(form())->text().toInt() + lblScore1(form())->text().toInt());
-        tk->scriptQuestion(2, 3);
-        cmdNext(form())->click();
-    }
-    QCOMPARE(lblScore(form())->text(), u"4");
-    QCOMPARE(lblScore1(form())->text(), u"3");
-    QCOMPARE(lblScore2(form())->text(), u"7");
 }
 
 void TestTavola::pastedAnswerIsJudgedByItsLeadingNumber_data()

@@ -138,7 +138,7 @@ void TestRecordStore::storeReplacesBothFiles()
     QCOMPARE(records::storeRecord(dir, 4, u"Nuovo"_s), records::StoreOutcome::Stored);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("4\r\n"));
     QCOMPARE(bytesOf(dir + u"n.txt"_s), QByteArray("Nuovo\r\n"));
-    // Nothing is left beside them but the lock's own file.
+    // Nothing is left beside them: no journal, no lock, no new file.
     const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
