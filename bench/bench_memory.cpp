@@ -16,7 +16,7 @@ class BenchMemory : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { freshDataDir(); }
+    void initTestCase() { freshOwnRecordFolder(); }
     void longGameStaysFlat();
 };
 

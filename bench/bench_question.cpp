@@ -13,7 +13,7 @@ class BenchQuestion : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { freshDataDir(); }
+    void initTestCase() { freshOwnRecordFolder(); }
     void questionCycle();
     void clockTick();
     void startWithRecordFile_data();
@@ -67,7 +67,7 @@ void BenchQuestion::startWithRecordFile_data()
 void BenchQuestion::startWithRecordFile()
 {
     QFETCH(qint64, size);
-    const QString dir = freshDataDir();
+    const QString dir = freshOwnRecordFolder();
     QVERIFY(QDir().mkpath(dir));
     {
         QFile record(dir + u"a.txt"_s);

@@ -136,16 +136,6 @@ double leadingNumberValue(const QString &text)
     return value;
 }
 
-double strictNumberValue(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    double value = 0.0;
-    if (trimmed.isEmpty() || scanNumber(trimmed, 0, &value) != trimmed.size())
-        throw QuizError(QStringLiteral("Tipo non corrispondente: il testo \"%1\" non è un numero.")
-                                .arg(text));
-    return value;
-}
-
 qint16 roundToInteger(double value)
 {
     // Round-to-nearest mode takes halves to the even neighbour.

@@ -24,10 +24,6 @@ QString mediumTime(double days, const QLocale &locale = QLocale());
 // digits, decimal point, exponent); the rest ignored; 0 when there is none.
 double leadingNumberValue(const QString &text);
 
-// The whole text, blanks around it aside, must be a number; else a type
-// mismatch error.
-double strictNumberValue(const QString &text);
-
 // Nearest 16-bit integer, a half going to the even neighbour; overflow error
 // outside -32768..32767.
 qint16 roundToInteger(double value);

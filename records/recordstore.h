@@ -33,12 +33,12 @@ struct Opening
 // store that was cut short (a kill, a power cut) when the lock is free, or
 // plays against the pair it meant to write; creates missing files empty;
 // reads both files as one pair (the first maxReadBytes bytes of each,
-// decoded from the system's code page), again if a store replaced them
-// meanwhile. In
-// a folder that others can write, or the administrator's, whatever stands
-// at a name never stops the game: it is named in the warning and the pair
-// shown is empty. In the player's own folder a file that cannot be read
-// throws QuizError, as any step failing there does.
+// decoded as the locale's encoding, UTF-8 on every system Qt 6 runs on
+// here), again if a store replaced them meanwhile. In a folder that others
+// can write, or the administrator's, whatever stands at a name never stops
+// the game: it is named in the warning and the pair shown is empty. In the
+// player's own folder a file that cannot be read throws QuizError, as any
+// step failing there does.
 Opening openRecord(const RecordFolder &folder);
 
 // Whether a score beats the record whatever a record file holds: its

@@ -8,9 +8,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-static constexpr Qt::KeyboardModifiers commandModifiers
+namespace {
+
+constexpr Qt::KeyboardModifiers commandModifiers
         = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// Whether a key event types a character (and so reaches KeyPress). A key
+// held with Ctrl, Alt or Meta types nothing.
 bool producesCharacter(const QKeyEvent *event)
 {
     if (event->text().isEmpty())
@@ -27,11 +31,14 @@ bool producesCharacter(const QKeyEvent *event)
     }
 }
 
+// The typed character's single-byte code; '?' for one beyond it.
 qint16 keyAsciiOf(const QString &text)
 {
     const char16_t c = text.isEmpty() ? 0 : text.front().unicode();
     return c < 256 ? qint16(c) : qint16('?');
 }
+
+} // namespace
 
 // What KeyPress makes of one typed character: 0 when it drops it.
 qint16 AnswerKeys::keyPressOf(const QString &text) const

@@ -10,11 +10,6 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 
-// Whether a key event types a character (and so reaches KeyPress), and its
-// single-byte code. A key held with Ctrl, Alt or Meta types nothing.
-bool producesCharacter(const QKeyEvent *event);
-qint16 keyAsciiOf(const QString &text);
-
 // The answer box's typing rule: every character typed, composed or
 // committed by an input method goes to the KeyPress handler first, which
 // gives back what to type: the character, 8 to erase, 0 to drop it. Other

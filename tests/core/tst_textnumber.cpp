@@ -25,10 +25,6 @@ private slots:
     void mediumTimeDesignator();
     void leadingNumberValue_data();
     void leadingNumberValue();
-    void strictNumberValue_data();
-    void strictNumberValue();
-    void strictNumberValueMismatch_data();
-    void strictNumberValueMismatch();
     void roundToInteger_data();
     void roundToInteger();
     void roundToIntegerOverflow_data();
@@ -160,43 +156,6 @@ void TestTextNumber::leadingNumberValue()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(textnumber::leadingNumberValue(text), expected);
-}
-
-void TestTextNumber::strictNumberValue_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("'0' -> 0") << "0" << 0.0;
-    QTest::newRow("'12' -> 12") << "12" << 12.0;
-    QTest::newRow("' 12 ' -> 12") << " 12 " << 12.0;
-    QTest::newRow("'-1.5' -> -1.5") << "-1.5" << -1.5;
-}
-
-void TestTextNumber::strictNumberValue()
-{
-    QFETCH(QString, text);
-    QFETCH(double, expected);
-    QCOMPARE(textnumber::strictNumberValue(text), expected);
-}
-
-void TestTextNumber::strictNumberValueMismatch_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("'' -> mismatch") << "";
-    QTest::newRow("'12abc' -> mismatch") << "12abc";
-    QTest::newRow("'abc' -> mismatch") << "abc";
-    QTest::newRow("'1 2' -> mismatch") << "1 2";
-}
-
-void TestTextNumber::strictNumberValueMismatch()
-{
-    QFETCH(QString, text);
-    try {
-        textnumber::strictNumberValue(text);
-        QFAIL("no type mismatch");
-    } catch (const QuizError &e) {
-        QVERIFY2(e.message().contains(u"Tipo non corrispondente"), qPrintable(e.message()));
-    }
 }
 
 void TestTextNumber::roundToInteger_data()

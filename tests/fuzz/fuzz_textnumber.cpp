@@ -43,12 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(!std::isnan(leading));
     check(same(leadingNumberValue(u" \t"_s + text), leading));
 
-    // A text that is wholly a number reads the same both ways.
-    try {
-        check(same(strictNumberValue(text), leadingNumberValue(text.trimmed())));
-    } catch (const QuizError &) {
-    }
-
     // Rounding: the nearest Integer, or our overflow error.
     try {
         const qint16 rounded = roundToInteger(leading);
@@ -61,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &pattern : {u"#0"_s, u"###0"_s, u"####0"_s, u"00"_s}) {
         const QString shown = numberPattern(integer, pattern);
         check(leadingNumberValue(shown) == integer);
-        check(strictNumberValue(shown) == integer);
     }
     // The clock text: hours, minutes and seconds with "00", joined by ':'.
     const int seconds = (data[0] | data[1] << 8) % 3600;

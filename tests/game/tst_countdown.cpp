@@ -32,7 +32,7 @@ void TestCountdown::initTestCase()
 
 void TestCountdown::init()
 {
-    freshDataDir();
+    freshOwnRecordFolder();
     game = std::make_unique<Game>();
     game->start(u"Ugo"_s);
 }

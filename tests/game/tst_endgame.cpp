@@ -40,7 +40,7 @@ void TestEndGame::initTestCase()
 
 void TestEndGame::init()
 {
-    dir = freshDataDir();
+    dir = freshOwnRecordFolder();
     QVERIFY(QDir().mkpath(dir));
 }
 

@@ -60,7 +60,7 @@ private:
 
 void TestRecordWindow::init()
 {
-    dir = freshDataDir();
+    dir = freshOwnRecordFolder();
 }
 
 // The score and its holder always stay a pair.

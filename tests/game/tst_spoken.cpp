@@ -17,7 +17,7 @@ class TestSpoken : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { freshDataDir(); }
+    void initTestCase() { freshOwnRecordFolder(); }
     void questionAndVerdictOnTheFocusedControl();
     void questionPosedWithFocusInTheBox();
     void timeLeftWhenThePlayerComesBackToTheBox();

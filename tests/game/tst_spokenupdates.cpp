@@ -96,7 +96,7 @@ void recordUpdates()
 
 void TestSpokenUpdates::initTestCase()
 {
-    freshDataDir();
+    freshOwnRecordFolder();
     // The bridge to the accessibility bus turns Qt's updates on once it has
     // connected.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);

@@ -17,7 +17,7 @@ class TestTavola : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { freshDataDir(); }
+    void initTestCase() { freshOwnRecordFolder(); }
     void init();
     void cleanup();
 

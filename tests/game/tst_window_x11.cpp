@@ -16,7 +16,7 @@ class TestWindowX11 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { freshDataDir(); }
+    void initTestCase() { freshOwnRecordFolder(); }
     void windowOnScreen();
     void restoredClientAreaUnderWindowManager();
     void realKeysInTheAnswerBox();

@@ -35,7 +35,7 @@ class TestRecordStore : public QObject
 private slots:
     void init();
     void ownFolderEndsWithSeparator();
-    void readWholeKeepsEveryByte();
+    void readKeepsEveryByteOfAShortFile();
     void storeReplacesBothFiles();
     void journalIsReadOnlyWhole_data();
     void journalIsReadOnlyWhole();
@@ -68,7 +68,7 @@ private:
 
 void TestRecordStore::init()
 {
-    dir = freshDataDir();
+    dir = freshOwnRecordFolder();
 }
 
 void TestRecordStore::ownFolderEndsWithSeparator()
@@ -79,7 +79,7 @@ void TestRecordStore::ownFolderEndsWithSeparator()
     QVERIFY(QFileInfo(found).isDir());
 }
 
-void TestRecordStore::readWholeKeepsEveryByte()
+void TestRecordStore::readKeepsEveryByteOfAShortFile()
 {
     QVERIFY(QDir().mkpath(dir));
     WRITE_BYTES(dir + u"a.txt"_s, "12\r\n\r\nzz");

@@ -6,7 +6,7 @@
 // removals, by name or through the folder's descriptor) and kills the
 // process with SIGKILL just before the KILL_AT-th, as a power cut would;
 // with KILL_AFTER_RENAME_TO, right after the first rename onto that name in
-// KILL_DIR instead. KILL_COUNT_FILE, if set, receives the count at exit.
+// KILL_DIR instead.
 
 #include <cstdarg>
 #include <cstdio>
@@ -65,19 +65,6 @@ F next(const char *name)
 {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
-
-struct Report
-{
-    ~Report()
-    {
-        if (const char *file = std::getenv("KILL_COUNT_FILE")) {
-            if (FILE *out = std::fopen(file, "w")) {
-                std::fprintf(out, "%d\n", calls);
-                std::fclose(out);
-            }
-        }
-    }
-} report;
 
 } // namespace
 

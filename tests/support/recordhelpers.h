@@ -14,10 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// The game's record directory, emptied: tests keep their files under
-// ~/.qttest, apart from a real player's. No record folder set for the whole
-// computer reaches the tests: XDG_CONFIG_DIRS points nowhere.
-inline QString freshDataDir()
+// The player's own record folder, emptied, and made the one in effect: tests
+// keep their files under ~/.qttest, apart from a real player's, and no
+// record folder set for the whole computer reaches them (XDG_CONFIG_DIRS
+// points nowhere).
+inline QString freshOwnRecordFolder()
 {
     QStandardPaths::setTestModeEnabled(true);
     qputenv("XDG_CONFIG_DIRS", "/nonexistent/quizzolo-test-config");
