@@ -34,7 +34,9 @@ expect() { # description, wanted status, stdout pattern, stderr pattern, args...
 
 expect "--help -> usage on stdout, 0" 0 '^Uso: quizzolo \[opzioni\]' '' --help
 expect "-h -> usage on stdout, 0" 0 '^Uso: quizzolo' '' -h
-expect "--version -> version, 0" 0 "^quizzolo ${version//./\\.}\$" '' --version
+# A snapshot's version holds "+": every character taken as itself.
+expect "--version -> version, 0" 0 "^quizzolo $(sed 's/[].+*?^$()|[{}\\]/\\&/g' <<<"$version")\$" '' \
+    --version
 expect "--bogus -> error, 2" 2 '' 'opzione sconosciuta «bogus»' --bogus
 expect "a stray argument -> error, 2" 2 '' 'argomento inatteso «partita»' partita
 
