@@ -5,7 +5,7 @@
 # A B B A per round: time from start to the name box on screen, resident
 # memory at the name box, and CPU used over 30 seconds of a running game.
 # Prints the medians and the ratios game/floor.
-# Usage: bench/compare.sh [BUILD_DIR] [ROUNDS]   (needs xvfb-run, xdotool)
+# Usage: bench/compare.sh [BUILD_DIR] [ROUNDS]   (needs xvfb-run, xdotool, python3)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-3}
