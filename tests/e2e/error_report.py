@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Quizzolo authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A record folder that cannot be made: after the name and the greeting the
-real program reports the failure in plain words and ends with status 1.
+real program reports the failure in plain words and ends with status 1. A
+misspelt key in the system setting is named on stderr as the game starts.
 
 Run on a display of its own: driver.py run --display ... -- error_report.py BIN"""
 import os
@@ -21,6 +22,11 @@ for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
 
 
 def main():
+    config = os.path.join(HOME, "etc")
+    os.makedirs(os.path.join(config, "Quizzolo"))
+    with open(os.path.join(config, "Quizzolo", "Quizzolo.conf"), "w") as f:
+        f.write("# la classe\nRecordFoldr=/srv/quizzolo\n")
+    ENV["XDG_CONFIG_DIRS"] = config
     os.makedirs(os.path.join(HOME, ".local", "share"))
     with open(os.path.join(HOME, ".local", "share", "Quizzolo"), "w") as f:
         f.write("not a folder\n")
@@ -41,6 +47,9 @@ def main():
         fail("the report does not say what failed")
     if os.path.join(HOME, ".local", "share", "Quizzolo") not in stderr:
         fail("the report does not name the folder")
+    if ("quizzolo: impostazione ignorata: " + os.path.join(config, "Quizzolo", "Quizzolo.conf")
+            + ", riga 2: chiave sconosciuta «RecordFoldr»") not in stderr:
+        fail("the misspelt key of the setting is not named on stderr")
     print("error reported, exit status 1")
 
 
