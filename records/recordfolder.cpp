@@ -115,17 +115,19 @@ Setting systemSetting()
             setting.problem = problem;
             return setting;
         };
-        struct stat st;
-        if (::stat(native.constData(), &st) != 0) {
+        // Non-blocking, so that a FIFO there cannot hold the start; what was
+        // opened is what is checked.
+        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 continue;
             return unusable(qt_error_string(errno));
         }
-        if (!S_ISREG(st.st_mode))
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
             return unusable(QStringLiteral("non è un file normale"));
-        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return unusable(qt_error_string(errno));
+        }
         QByteArray text(64 * 1024, Qt::Uninitialized);
         const ssize_t n = ::read(fd, text.data(), size_t(text.size()));
         const int error = errno;

@@ -276,6 +276,12 @@ void TestRecordStore::systemSettingNamesTheRecordFolder_data()
     QTest::newRow("missing, cannot be made (not mounted) -> told, nothing stored")
             << QStringList{u"RecordFolder=<base>/file/classe\n"_s}
             << u"<problem>non c'è e non si può creare"_s;
+    // Never opened to wait on, never skipped for the next folder's setting.
+    QTest::newRow("a FIFO at the setting -> told, nothing stored")
+            << QStringList{u"<fifo>"_s, u"RecordFolder=<base>/lab\n"_s}
+            << u"<problem>non è un file normale"_s;
+    QTest::newRow("a folder at the setting -> told, nothing stored")
+            << QStringList{u"<folder>"_s} << u"<problem>non è un file normale"_s;
     QTest::newRow("missing in a setgid folder -> made setgid and group-writable")
             << QStringList{u"RecordFolder=<base>/gruppo/classe\n"_s} << u"<base>/gruppo/classe/"_s;
 }
@@ -294,8 +300,13 @@ void TestRecordStore::systemSettingNamesTheRecordFolder()
         if (configs[i].isNull())
             continue;
         QVERIFY(QDir().mkpath(config + u"/Quizzolo"_s));
-        WRITE_BYTES(config + u"/Quizzolo/Quizzolo.conf"_s,
-                    configs[i].replace(u"<base>"_s, base.path()).toUtf8());
+        const QString conf = config + u"/Quizzolo/Quizzolo.conf"_s;
+        if (configs[i] == u"<fifo>")
+            QCOMPARE(::mkfifo(QFile::encodeName(conf).constData(), 0644), 0);
+        else if (configs[i] == u"<folder>")
+            QVERIFY(QDir().mkpath(conf));
+        else
+            WRITE_BYTES(conf, configs[i].replace(u"<base>"_s, base.path()).toUtf8());
     }
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(u':')));
     WRITE_BYTES(base.filePath(u"file"_s), "not a folder");
