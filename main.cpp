@@ -31,18 +31,21 @@ const char helpText[] = "Uso: quizzolo [opzioni]\n"
 
 // What the administrator's setting holds that the game ignores: said at
 // every start, so that a misspelt key does not pass unheard.
-void printSettingNotes()
+void printSettingNotes(const QStringList &notes)
 {
-    QStringList notes;
-    try {
-        notes = records::RecordFolder::locate(records::RecordFolder::Making::LookOnly)
-                        .settingNotes();
-    } catch (const QuizError &) {
-        return; // the game itself says what is wrong with the folder
-    }
     for (const QString &note : notes)
         std::fprintf(stderr, "quizzolo: impostazione ignorata: %s\n",
                      note.toLocal8Bit().constData());
+}
+
+void printSettingNotes()
+{
+    try {
+        printSettingNotes(records::RecordFolder::locate(records::RecordFolder::Making::LookOnly)
+                                  .settingNotes());
+    } catch (const QuizError &) {
+        // The game itself says what is wrong with the folder.
+    }
 }
 
 // Answers the command line before any window exists, so that --help works
@@ -98,7 +101,7 @@ int answerCommandLine(int argc, char *argv[])
     if (parser.isSet(recordFolder)) {
         const records::FolderReport report = records::reportRecordFolder();
         std::fputs(report.text.toLocal8Bit().constData(), stdout);
-        printSettingNotes();
+        printSettingNotes(report.settingNotes);
         return report.storable ? 0 : 1;
     }
     return -1;

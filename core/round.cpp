@@ -12,9 +12,15 @@ void Round::newGame()
     m_correctCount = 0;
     m_wrongCount = 0;
     m_answer.clear();
-    Q_EMIT countsChanged(numberPattern(m_correctCount, QStringLiteral("####0")),
-                         numberPattern(m_wrongCount, QStringLiteral("###0")),
-                         numberPattern(qint16(0), QStringLiteral("####0")));
+    announceCounts();
+}
+
+void Round::announceCounts()
+{
+    Q_EMIT countsChanged(
+            numberPattern(m_correctCount, QStringLiteral("####0")),
+            numberPattern(m_wrongCount, QStringLiteral("###0")),
+            numberPattern(integerAdd(m_wrongCount, m_correctCount), QStringLiteral("####0")));
 }
 
 void Round::setPlayer(const QString &name)
@@ -61,10 +67,7 @@ bool Round::judge()
         m_wrongCount = integerAdd(m_wrongCount, 1);
         Q_EMIT tintChanged(Tint{0, 0, 0});
     }
-    Q_EMIT countsChanged(
-            numberPattern(m_correctCount, QStringLiteral("####0")),
-            numberPattern(m_wrongCount, QStringLiteral("###0")),
-            numberPattern(integerAdd(m_wrongCount, m_correctCount), QStringLiteral("####0")));
+    announceCounts();
     Q_EMIT judged(right ? QStringLiteral("Esatto, è incredibile!!!")
                         : QStringLiteral("Sbagliato!! ")
                                   + numberPattern(m_product, QStringLiteral("####0")));

@@ -81,6 +81,7 @@ Q_SIGNALS:
     void clockChanged(const QString &text, qint16 secondsLeft);
 
 private:
+    void announceCounts();
     QString clockText(const QString &minutesPattern) const;
 
     QString m_player;

@@ -78,7 +78,7 @@ FolderReport reportRecordFolder()
                                             : QStringLiteral("impossibile: ") + problem);
     for (const QString &note : folder.settingNotes())
         lines << QStringLiteral("Impostazione ignorata: %1").arg(note);
-    return {lines.join(u'\n') + u'\n', problem.isEmpty()};
+    return {lines.join(u'\n') + u'\n', problem.isEmpty(), folder.settingNotes()};
 }
 
 } // namespace records

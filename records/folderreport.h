@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace records {
 
@@ -11,6 +12,7 @@ struct FolderReport
 {
     QString text; // lines ending in a newline
     bool storable = false;
+    QStringList settingNotes; // the setting's lines the game ignores, also in text
 };
 
 // For the administrator: the record folder a start would use, where that
