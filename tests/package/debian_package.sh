@@ -32,16 +32,13 @@ mkdir -p "$scratch/home"
 builder_env=(env -i "PATH=$PATH" "HOME=$scratch/home" LC_ALL=C.UTF-8 TZ=UTC)
 
 when=$(git -C "$source_dir" log -1 --format=%ct)
-commit=$(git -C "$source_dir" rev-parse --short=7 HEAD)
 
-# (Folder names without spaces: dpkg-buildflags' path maps cannot hold one.)
-# A copy of the tree (what git knows of, uncommitted changes included) with
-# a snapshot entry on top of its changelog; prints the version.
+# A copy of the tree in FOLDER/quizzolo (what git knows of, uncommitted
+# changes included) with a snapshot entry on top of its changelog; prints the
+# version. (Folder names without spaces: dpkg-buildflags' path maps cannot
+# hold one.)
 copy_tree() { # folder
-    mkdir -p "$1"
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-        tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$1" -xf -
-    "$source_dir/tools/snapshot-changelog.sh" "$1/debian/changelog" "$when" "$commit"
+    "$source_dir/tools/build-package.sh" --tree-only "$1"
 }
 build() { # umask, tree, DEB_BUILD_OPTIONS, dpkg-buildpackage arguments...
     local mask=$1 tree=$2 options=$3
@@ -52,7 +49,7 @@ build() { # umask, tree, DEB_BUILD_OPTIONS, dpkg-buildpackage arguments...
 }
 
 echo "== 1. the source package, built as an ordinary user, tests included"
-copy_tree "$scratch/one/quizzolo" >"$scratch/version" || fail "cannot copy the tree"
+copy_tree "$scratch/one" >"$scratch/version" || fail "cannot copy the tree"
 version=$(cat "$scratch/version")
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
 build 022 "$scratch/one/quizzolo" "parallel=$jobs" >"$scratch/one.log" 2>&1 ||
@@ -143,11 +140,10 @@ fi
 echo "package contents checked"
 
 echo "== 2. again under umask 0002, elsewhere, other file times: the same bytes"
-mkdir -p "$scratch/second-place"
-copy_tree "$scratch/second-place/source" >/dev/null || fail "cannot copy the tree"
-find "$scratch/second-place/source" -exec touch -h -d "2001-09-09 01:46:40" {} +
+copy_tree "$scratch/second-place" >/dev/null || fail "cannot copy the tree"
+find "$scratch/second-place/quizzolo" -exec touch -h -d "2001-09-09 01:46:40" {} +
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
-build 0002 "$scratch/second-place/source" "nocheck parallel=$jobs" -b >"$scratch/two.log" 2>&1 ||
+build 0002 "$scratch/second-place/quizzolo" "nocheck parallel=$jobs" -b >"$scratch/two.log" 2>&1 ||
     { tail -n 80 "$scratch/two.log"; fail "the second build failed"; }
 for name in quizzolo quizzolo-dbgsym; do
     first=$scratch/one/${name}_${version}_amd64.deb
@@ -162,22 +158,22 @@ for name in quizzolo quizzolo-dbgsym; do
 done
 echo "two builds, one package: $(sha256sum <"$deb" | cut -d' ' -f1)"
 as_builder "${builder_env[@]}" bash -c 'umask 0002; DESTDIR="$1" cmake --install "$2" >/dev/null' \
-    install "$scratch/plain" "$(echo "$scratch/second-place/source/obj-"*)"
+    install "$scratch/plain" "$(echo "$scratch/second-place/quizzolo/obj-"*)"
 loose=$(find "$scratch/plain" -perm /022)
 [ -z "$loose" ] || { echo "$loose"; fail "a plain install under umask 0002 left these writable by others"; }
 echo "a plain install under umask 0002: nothing writable by others"
 
 echo "== 3. the next snapshot, which apt must take as an upgrade"
-later=$("$source_dir/tools/snapshot-changelog.sh" "$scratch/second-place/source/debian/changelog" \
+later=$("$source_dir/tools/snapshot-changelog.sh" "$scratch/second-place/quizzolo/debian/changelog" \
     $((when + 60)) 0000000)
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
 dpkg --compare-versions "$version" gt "$(sed -n '1s/^quizzolo (\([0-9.]*\)).*/\1/p' "$source_dir/debian/changelog")" ||
     fail "the snapshot $version does not follow its release"
 dpkg --compare-versions "$later" gt "$version" || fail "$later does not follow $version"
 # Built on the second build's folder: only what the version changes is made again.
-rm -rf "$scratch/second-place/source/debian/quizzolo" "$scratch/second-place/source/debian/.debhelper" \
-    "$scratch/second-place/source/debian/debhelper-build-stamp" "$scratch/second-place/source/debian/"*.debhelper.log
-build 022 "$scratch/second-place/source" "nocheck parallel=$jobs" -b -nc >"$scratch/three.log" 2>&1 ||
+rm -rf "$scratch/second-place/quizzolo/debian/quizzolo" "$scratch/second-place/quizzolo/debian/.debhelper" \
+    "$scratch/second-place/quizzolo/debian/debhelper-build-stamp" "$scratch/second-place/quizzolo/debian/"*.debhelper.log
+build 022 "$scratch/second-place/quizzolo" "nocheck parallel=$jobs" -b -nc >"$scratch/three.log" 2>&1 ||
     { tail -n 80 "$scratch/three.log"; fail "the later build failed"; }
 newer=$scratch/second-place/quizzolo_${later}_amd64.deb
 [ -f "$newer" ] || fail "no $newer"
