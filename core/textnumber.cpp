@@ -193,4 +193,16 @@ QString firstLine(const QString &text)
     return text;
 }
 
+QString neutralised(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7f && u <= 0x9f)
+            || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
 } // namespace textnumber

@@ -48,4 +48,10 @@ QString firstLine(const QString &text);
 // name there: the C library's own short form (%x) stands in.
 QString shortDate(const QDate &date, const QLocale &locale = QLocale());
 
+// The text with every control character (C0 but tab and line ends, DEL,
+// C1) and every direction embedding, override or isolate shown as U+FFFD:
+// a name from a file anyone may write can neither reorder nor hide what
+// stands around it.
+QString neutralised(const QString &text);
+
 } // namespace textnumber

@@ -10,6 +10,8 @@
 #include "ui/toolkit.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTime>
 
 using textnumber::firstLine;
 using textnumber::shortDate;
@@ -220,19 +222,29 @@ void Tavola::EndGame()
     }
 
     // Another copy may be storing (thirty pupils at once on a slow disk):
-    // the window says for whom it waits, and keeps painting.
-    const auto waiting = [this](const QString &holder) {
+    // the window says for whom it waits and until when at most, and keeps
+    // painting.
+    const QString until = QLocale().toString(
+            QTime::currentTime().addMSecs(records::defaultLockWaitMs), QLocale::ShortFormat);
+    const auto waiting = [this, until](const QString &holder) {
         if (!m_form)
             return;
         m_form->setWindowTitle(QStringLiteral("Registro il record: aspetto che finisca "
-                                              "un'altra copia del gioco (%1)")
-                                       .arg(holder));
+                                              "un'altra copia del gioco (%1), al massimo fino "
+                                              "alle %2")
+                                       .arg(holder, until));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    QString keptBecause;
     const auto outcome
             = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player(),
-                                   records::defaultLockWaitMs, waiting);
+                                   records::defaultLockWaitMs, waiting, &keptBecause);
     if (outcome == records::StoreOutcome::Stored)
         m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
+    else if (outcome == records::StoreOutcome::Kept)
+        m_toolkit.msgBox(QStringLiteral("Il tuo punteggio batte il record, ma adesso non si può "
+                                        "registrare.\n%1")
+                                 .arg(keptBecause),
+                         QMessageBox::Ok, QMessageBox::Information);
     m_toolkit.endProgram(0);
 }

@@ -15,13 +15,15 @@
 
 namespace records {
 
-QString oddKind(const struct stat &st)
+QString oddKind(const struct stat &st, bool shared)
 {
     if (S_ISREG(st.st_mode))
         return QString();
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("è un collegamento simbolico, che in una cartella condivisa non si "
-                              "segue");
+        return shared ? QStringLiteral("è un collegamento simbolico, che in una cartella "
+                                       "condivisa non si segue")
+                      : QStringLiteral("è un collegamento simbolico, che per il blocco del "
+                                       "record non si segue");
     if (S_ISDIR(st.st_mode))
         return QStringLiteral("è una cartella, non un file normale");
     if (S_ISFIFO(st.st_mode))

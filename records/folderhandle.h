@@ -79,7 +79,7 @@ struct Place
 Place placeOf(const FolderHandle &folder, const QString &name);
 
 // What stands at a name in words, when it is not a regular file; empty for
-// a regular file.
-QString oddKind(const struct stat &st);
+// a regular file. `shared`: the name is in a folder others write.
+QString oddKind(const struct stat &st, bool shared = true);
 
 } // namespace records

@@ -78,7 +78,8 @@ FolderReport reportRecordFolder()
                                             : QStringLiteral("impossibile: ") + problem);
     for (const QString &note : folder.settingNotes())
         lines << QStringLiteral("Impostazione ignorata: %1").arg(note);
-    return {lines.join(u'\n') + u'\n', problem.isEmpty(), folder.settingNotes()};
+    return {lines.join(u'\n') + u'\n', problem.isEmpty() && !folder.settingRepeated(),
+            folder.settingNotes()};
 }
 
 } // namespace records

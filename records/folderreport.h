@@ -11,7 +11,7 @@ namespace records {
 struct FolderReport
 {
     QString text; // lines ending in a newline
-    bool storable = false;
+    bool storable = false; // and the setting has no key given twice
     QStringList settingNotes; // the setting's lines the game ignores, also in text
 };
 

@@ -6,9 +6,11 @@
 #include "core/errors.h"
 #include "records/folderhandle.h"
 #include "records/recordfolder.h"
+#include "records/recordlock.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -66,6 +68,12 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
     ::close(fd);
     if (frozen)
         return QStringLiteral("Il file «%1» è protetto contro ogni modifica").arg(shown);
+    // A pupil with a hard link there to a file of the player's own would
+    // have it rewritten: in place, only a file with no other name.
+    if (inPlace && st.st_nlink != 1)
+        return QStringLiteral("Il file «%1» ha anche un altro nome (un collegamento fisico): non "
+                              "si riscrive")
+                .arg(shown);
     // In a folder with the sticky bit (as /tmp) only a file's owner may
     // replace it.
     struct stat dir;
@@ -76,6 +84,28 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
                 .arg(shown);
     if (!mayWrite(folder, name, st))
         return QStringLiteral("Il file «%1» è in sola lettura").arg(shown);
+    return QString();
+}
+
+// The lock is taken for real, once: a file made exclusively beside it, its
+// time set, removed again. A disk that refuses links still takes the lock
+// this way.
+QString lockProblem(const FolderHandle &folder)
+{
+    const QByteArray trial = QFile::encodeName(lockAttemptName(
+            QByteArray::number(QRandomGenerator::system()->generate64(), 16)));
+    const int fd = ::openat(folder.fd(), trial.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QStringLiteral("Nella cartella «%1» non si può prendere il blocco del record: %2")
+                .arg(shortened(folder.path()), qt_error_string(errno));
+    const bool written = ::write(fd, "quizzolo\n", 9) == 9;
+    const int error = errno;
+    ::close(fd);
+    ::unlinkat(folder.fd(), trial.constData(), 0);
+    if (!written)
+        return QStringLiteral("Nella cartella «%1» non si può prendere il blocco del record: %2")
+                .arg(shortened(folder.path()), qt_error_string(error));
     return QString();
 }
 
@@ -109,9 +139,19 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
                     .arg(shortened(folder.pathOf(name)));
         if (name == lockFileName && !S_ISREG(st.st_mode))
             return QStringLiteral("Il file «%1» %2")
-                    .arg(shortened(folder.pathOf(name)), oddKind(st));
+                    .arg(shortened(folder.pathOf(name)), oddKind(st, folder.shared()));
     }
-    return QString();
+    // In a folder with the sticky bit (as /tmp) only a file's owner may
+    // remove it: a store of a classmate's cut short (a logout, a power cut)
+    // would leave its lock and journal for good.
+    struct stat dir;
+    if (folder.shared() && ::geteuid() != 0 && ::fstat(folder.fd(), &dir) == 0
+        && (dir.st_mode & S_ISVTX) && dir.st_uid != ::geteuid())
+        return QStringLiteral("La cartella «%1» ha lo sticky bit (come /tmp): un compagno non "
+                              "potrebbe completare né liberare una registrazione interrotta, "
+                              "quindi non va bene per il record di una classe")
+                .arg(shown);
+    return lockProblem(folder);
 }
 
 } // namespace

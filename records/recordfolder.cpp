@@ -49,6 +49,7 @@ struct Setting
     QString value; // as written; empty when the file sets none
     QString problem; // the file exists but cannot be read
     QStringList notes; // keys the game does not know, in every file read
+    bool repeated = false; // RecordFolder given twice
 };
 
 // RecordFolder= in the general section or in [Quizzolo], read as written:
@@ -56,10 +57,12 @@ struct Setting
 // are as good in a path as any other character. Anything else in the file
 // is a mistake the administrator would not otherwise hear of: a misspelt
 // key leaves every pupil with a record of their own.
-QString recordFolderKey(const QByteArray &text, const QString &conf, QStringList &notes)
+QString recordFolderKey(const QByteArray &text, const QString &conf, QStringList &notes,
+                        bool &repeated)
 {
     QString section;
     QString value;
+    int valueLine = 0;
     int number = 0;
     for (QByteArray line : text.split('\n')) {
         ++number;
@@ -88,8 +91,16 @@ QString recordFolderKey(const QByteArray &text, const QString &conf, QStringList
         QByteArray raw = line.mid(eq + 1).trimmed();
         if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
             raw = raw.mid(1, raw.size() - 2);
-        if (value.isEmpty())
-            value = QFile::decodeName(raw);
+        if (valueLine > 0) {
+            // Which one the administrator meant, nobody can tell.
+            repeated = true;
+            notes << QStringLiteral("%1: RecordFolder è già data alla riga %2 (vale quella)")
+                             .arg(where)
+                             .arg(valueLine);
+            continue;
+        }
+        value = QFile::decodeName(raw);
+        valueLine = number;
     }
     return value;
 }
@@ -135,7 +146,8 @@ Setting systemSetting()
         if (n < 0)
             return unusable(qt_error_string(error));
         text.truncate(n);
-        if (const QString value = recordFolderKey(text, conf, setting.notes); !value.isEmpty()) {
+        if (const QString value = recordFolderKey(text, conf, setting.notes, setting.repeated);
+            !value.isEmpty()) {
             setting.file = conf;
             setting.value = value;
             return setting;
@@ -185,6 +197,7 @@ RecordFolder RecordFolder::locate(Making making)
         RecordFolder folder;
         folder.m_origin = Origin::System;
         folder.m_notes = setting.notes;
+        folder.m_settingRepeated = setting.repeated;
         folder.m_settingFile = setting.file;
         const QString conf = QDir::toNativeSeparators(setting.file);
         const QString dir = setting.value;
@@ -233,6 +246,12 @@ RecordFolder RecordFolder::locate(Making making)
     RecordFolder folder(dir);
     folder.m_notes = setting.notes;
     return folder;
+}
+
+QString RecordFolder::ownPath()
+{
+    const QString dir = appDataLocation();
+    return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
 QStringList RecordFolder::settingFiles()

@@ -51,6 +51,10 @@ public:
     // What in the setting files read the game does not understand, a line
     // each naming the file and the line.
     const QStringList &settingNotes() const { return m_notes; }
+    // The setting gives RecordFolder more than once: a mistake to mend.
+    bool settingRepeated() const { return m_settingRepeated; }
+    // The player's own data folder, with a separator; empty when there is none.
+    static QString ownPath();
 
     QString recordPath() const { return m_path + recordFileName; }
     QString holderPath() const { return m_path + holderFileName; }
@@ -63,6 +67,7 @@ private:
     QString m_settingFile;
     QString m_problem;
     QStringList m_notes;
+    bool m_settingRepeated = false;
 };
 
 // A path of thousands of characters, cut in the middle for a box.

@@ -27,18 +27,29 @@ inline constexpr int lockRefreshMs = 5 * 1000;
 // Told, while a store waits, who holds the lock (in words for the player).
 using WaitingNote = std::function<void(const QString &holder)>;
 
+// The name of a file this process makes beside the lock (as it takes it, or
+// to try whether it could): it says whose it is, so that one left by a
+// killed process is cleared. `token`: a few hex digits.
+QString lockAttemptName(const QByteArray &token);
+
 // The lock that copies of the game share, on one computer or over a network
 // folder whose kernel locks other computers do not see. It is a file
-// (record.lock) naming its holder's process, computer, boot and a random
-// token, put in place with link(), which holds over NFS: the holder writes
-// a file of its own, then links it to the lock's name; whoever links first
-// holds the lock. The holder refreshes the file's time while it holds it.
+// (record.lock) naming its holder's process (and when it started), computer,
+// boot and a random token, put in place with link(), which holds over NFS:
+// the holder writes a file of its own, then links it to the lock's name;
+// whoever links first holds the lock. Where the disk refuses links (FAT,
+// exFAT, some SMB servers) the lock is made by an exclusive create instead.
+// The holder refreshes the file while it holds it: its time, and a beat
+// counter in its text, so that a refresh shows where times cannot be set.
 // A lock is taken over only when its holder is known to be gone: a process
-// of this computer, since this boot, that no longer runs; or a lock not
-// refreshed for lockStaleMs, measured on the server's own clock (against a
-// file this copy has just touched in the same folder), never this
-// computer's clock, its machine id or its boot id alone. A lock dated more
-// than that ahead of the server is dead by the same rule. Nothing is
+// of this computer, since this boot, that no longer runs (a live one here
+// never loses it); or a lock not refreshed for lockStaleMs, measured on the
+// server's own clock (against a file this copy has just touched in the same
+// folder) unless this copy saw it change, or seen unchanged for lockStaleMs
+// by this copy's own steady clock. Never this computer's clock, its machine
+// id or its boot id alone. A lock dated more than that ahead of the server
+// is dead by the same rule. A dead lock that cannot be removed (a folder
+// with the sticky bit) stops the wait at once, naming it. Nothing is
 // followed as a link and nothing is opened that is not a regular file.
 class RecordLock
 {
@@ -47,6 +58,9 @@ public:
     // lock meanwhile; then throws QuizError naming the holder.
     RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {});
     ~RecordLock();
+    // Whether the lock at the name is still this copy's (same file, same
+    // token): another copy, or a pupil, may have removed or replaced it.
+    bool stillHeld() const;
     RecordLock(const RecordLock &) = delete;
     RecordLock &operator=(const RecordLock &) = delete;
 
@@ -58,6 +72,7 @@ private:
 
     const FolderHandle &m_folder;
     QByteArray m_token;
+    QByteArray m_text; // the lock's text before its beat line
     int m_fd = -1;
     std::mutex m_mutex;
     std::condition_variable m_stop;

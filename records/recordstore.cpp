@@ -8,12 +8,14 @@
 #include "records/folderhandle.h"
 #include "records/forecast.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sys/file.h>
@@ -190,12 +192,27 @@ void rewrite(const FolderHandle &folder, const QString &name, int fd, const QByt
         folder.fail(QStringLiteral("Impossibile scrivere"), name, errno);
 }
 
+// A file to rewrite in place: never through a link, and only one with no
+// other name, which a pupil may have given it to reach a file of the
+// player's own.
+int openInPlace(const FolderHandle &folder, const QString &name)
+{
+    const int fd = folder.openExisting(name, O_RDWR | O_NOFOLLOW);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_nlink != 1) {
+        ::close(fd);
+        folder.fail(QStringLiteral("Impossibile scrivere"), name,
+                    QStringLiteral("ha anche un altro nome (un collegamento fisico)"));
+    }
+    return fd;
+}
+
 // A folder the player may not write: the two files opened for writing and
 // rewritten, the record file first, under a lock on the record file itself.
 StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteArray &record,
-                          const QByteArray &holder, int lockWaitMs)
+                          const QByteArray &holder, int lockWaitMs, const WaitingNote &waiting)
 {
-    const OpenFile recordFile{folder.openExisting(recordFileName, O_RDWR)};
+    const OpenFile recordFile{openInPlace(folder, recordFileName)};
     QElapsedTimer waited;
     waited.start();
     while (::flock(recordFile.fd, LOCK_EX | LOCK_NB) != 0) {
@@ -203,8 +220,11 @@ StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteA
             folder.fail(QStringLiteral("Impossibile bloccare"), recordFileName, errno);
         if (waited.elapsed() >= lockWaitMs)
             folder.fail(QStringLiteral("Impossibile bloccare"), recordFileName,
-                        QStringLiteral("un'altra copia del gioco lo tiene occupato"));
-        QThread::msleep(100);
+                        QStringLiteral("un'altra copia del gioco, o un altro programma, lo tiene "
+                                       "bloccato"));
+        if (waiting)
+            waiting(QStringLiteral("il file «%1» è bloccato").arg(recordFileName));
+        QThread::msleep(unsigned(qBound(qint64(1), lockWaitMs - waited.elapsed(), qint64(100))));
     }
     QByteArray current(maxReadBytes, Qt::Uninitialized);
     const ssize_t n = ::pread(recordFile.fd, current.data(), size_t(current.size()), 0);
@@ -215,10 +235,208 @@ StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteA
         return StoreOutcome::BeatenMeanwhile;
     if (const QString problem = storeProblem(folder); !problem.isEmpty())
         throw QuizError(problem);
-    const OpenFile holderFile{folder.openExisting(holderFileName, O_RDWR)};
+    const OpenFile holderFile{openInPlace(folder, holderFileName)};
     rewrite(folder, recordFileName, recordFile.fd, record);
     rewrite(folder, holderFileName, holderFile.fd, holder);
     return StoreOutcome::Stored;
+}
+
+// A store's steps in the folder; throws QuizError, with `journalled` set
+// once the folder's journal holds the pair.
+StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray &newRecord,
+                      const QByteArray &newHolder, int lockWaitMs, const WaitingNote &waiting,
+                      bool &journalled)
+{
+    if (!folder.usable())
+        throw QuizError(folder.problem());
+    if (const QString tooLong = nameTooLong(folder.path()); !tooLong.isEmpty())
+        throw QuizError(tooLong);
+    const FolderHandle handle(folder.path());
+    if (writesInPlace(handle))
+        return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs, waiting);
+    // A step that fails for a reason the start foretold says it as the
+    // start did.
+    const auto foretold = [&](const QuizError &e, bool lockHeld) {
+        const QString problem = storeProblem(handle, lockHeld);
+        return QuizError(problem.isEmpty() ? e.message() : problem);
+    };
+    // The record only grows: a score that does not beat the pair in play
+    // now never will, and its store is done without waiting for a lock.
+    try {
+        if (!beatsRecord(score, pairInPlay(handle).record))
+            return StoreOutcome::BeatenMeanwhile;
+    } catch (const QuizError &e) {
+        throw foretold(e, false);
+    }
+    const RecordLock lock(handle, lockWaitMs, waiting);
+    const Place record = placeOf(handle, recordFileName);
+    const Place holderFile = placeOf(handle, holderFileName);
+    try {
+        finishPending(handle);
+        // Another copy of the game may have stored a record meanwhile.
+        if (!beatsRecord(score, readIfThere(record)))
+            return StoreOutcome::BeatenMeanwhile;
+    } catch (const QuizError &e) {
+        throw foretold(e, true);
+    }
+    // What would fail after the journal is in place fails now, so that
+    // no journal waits for a start that cannot finish it either.
+    if (const QString problem = storeProblem(handle, true); !problem.isEmpty())
+        throw QuizError(problem);
+
+    // The new files first, then both lines in the journal: from the
+    // moment it is in place, a start after a kill finishes this store;
+    // before it, nothing changed and what was written goes.
+    const auto dropNew = [&] {
+        for (const Place *place : {&record, &holderFile})
+            ::unlinkat(place->folder->fd(), QFile::encodeName(fresh(place->name)).constData(), 0);
+    };
+    const QString lockLost = QStringLiteral(
+            "Il blocco «%1» è stato tolto o sostituito durante la registrazione (da un'altra "
+            "copia del gioco o da un compagno)")
+                                     .arg(QDir::toNativeSeparators(folder.lockPath()));
+    try {
+        record.folder->writeNew(fresh(record.name), newRecord, record.name);
+        holderFile.folder->writeNew(fresh(holderFile.name), newHolder, holderFile.name);
+        handle.writeNew(fresh(journalFileName), journalText(newRecord, newHolder), QString());
+        // Another copy that took the lock meanwhile may be storing too.
+        if (!lock.stillHeld()) {
+            handle.remove(fresh(journalFileName));
+            throw QuizError(lockLost);
+        }
+        handle.rename(fresh(journalFileName), journalFileName);
+    } catch (const QuizError &) {
+        dropNew();
+        throw;
+    }
+    journalled = true;
+    handle.sync();
+
+    try {
+        record.folder->rename(fresh(record.name), record.name);
+        holderFile.folder->rename(fresh(holderFile.name), holderFile.name);
+        for (const Place *place : {&record, &holderFile})
+            place->folder->sync();
+    } catch (const QuizError &) {
+        dropNew(); // the journal holds the pair
+        throw;
+    }
+    // Stored is said only of the pair read back from the disk.
+    for (const auto &[place, bytes] :
+         {std::pair{&record, newRecord}, std::pair{&holderFile, newHolder}})
+        if (place->folder->readHead(place->name, maxReadBytes) != bytes)
+            throw QuizError(QStringLiteral("Il file «%1» non contiene il record appena scritto: "
+                                           "lo ha cambiato qualcun altro durante la registrazione")
+                                    .arg(QDir::toNativeSeparators(place->folder->pathOf(place->name))));
+    if (!lock.stillHeld())
+        throw QuizError(lockLost);
+    // Should this removal not reach the disk, the next start finishes
+    // the journal again, to the same pair.
+    handle.remove(journalFileName);
+    return StoreOutcome::Stored;
+}
+
+// A class folder's store that cannot finish now is kept in the player's own
+// data folder, one file a folder, in the journal's form.
+QString keptName(const RecordFolder &folder)
+{
+    return QLatin1String("pending-")
+            + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder.path()),
+                                                           QCryptographicHash::Sha256)
+                                          .toHex()
+                                          .left(16))
+            + QLatin1String(".journal");
+}
+
+// Whether a store in the folder is kept for later when it cannot finish: a
+// folder others write, or the administrator's; never the player's own.
+bool keepsForLater(const RecordFolder &folder)
+{
+    const QString own = RecordFolder::ownPath();
+    if (!folder.usable() || own.isEmpty() || QDir::cleanPath(own) == QDir::cleanPath(folder.path()))
+        return false;
+    if (folder.origin() == RecordFolder::Origin::System)
+        return true;
+    try {
+        return FolderHandle(folder.path()).shared();
+    } catch (const QuizError &) {
+        return false;
+    }
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> readKept(const RecordFolder &folder)
+{
+    struct stat st;
+    try {
+        const FolderHandle own(RecordFolder::ownPath());
+        if (!own.look(keptName(folder), &st))
+            return std::nullopt;
+        return parseJournal(own.readHead(keptName(folder), 4 * maxReadBytes));
+    } catch (const QuizError &) {
+        return std::nullopt;
+    }
+}
+
+void dropKept(const RecordFolder &folder)
+{
+    try {
+        const FolderHandle own(RecordFolder::ownPath());
+        own.remove(keptName(folder));
+    } catch (const QuizError &) {
+        // Kept one more time: a later store finds it beaten and drops it.
+    }
+}
+
+// Throws QuizError when not even the player's own folder can keep it.
+void keep(const RecordFolder &folder, const QByteArray &record, const QByteArray &holder)
+{
+    const QString own = RecordFolder::ownPath();
+    errno = 0;
+    if (!QDir().mkpath(own))
+        throw QuizError(QStringLiteral("Impossibile creare la cartella «%1»: %2")
+                                .arg(QDir::toNativeSeparators(own), qt_error_string(errno)));
+    const FolderHandle handle(own);
+    // A higher pair kept earlier stays.
+    if (const auto kept = readKept(folder);
+        kept && !(textnumber::leadingNumberValue(QString::fromLocal8Bit(record))
+                  > textnumber::leadingNumberValue(QString::fromLocal8Bit(kept->first))))
+        return;
+    const QString name = keptName(folder);
+    handle.writeNew(fresh(name), journalText(record, holder), QString());
+    handle.rename(fresh(name), name);
+    handle.sync();
+}
+
+qint16 scoreOf(const QByteArray &recordLine)
+{
+    const double value = textnumber::leadingNumberValue(QString::fromLocal8Bit(recordLine));
+    return qint16(qBound(0.0, value, double(std::numeric_limits<qint16>::max())));
+}
+
+// A pair kept earlier, stored when the folder allows it at once: a start
+// never waits. It goes once stored, beaten, or in the folder's journal.
+void finishKept(const RecordFolder &folder)
+{
+    if (!keepsForLater(folder))
+        return;
+    const auto kept = readKept(folder);
+    if (!kept)
+        return;
+    bool journalled = false;
+    try {
+        storeNow(folder, scoreOf(kept->first), kept->first, kept->second, 0, {}, journalled);
+    } catch (const QuizError &) {
+        if (!journalled)
+            return;
+    }
+    dropKept(folder);
+}
+
+QString journalWords(const RecordFolder &folder)
+{
+    return QStringLiteral("\nIl record è salvato nel diario «%1» e sarà completato al prossimo "
+                          "avvio in cui il disco lo permette.")
+            .arg(QDir::toNativeSeparators(folder.journalPath()));
 }
 
 } // namespace
@@ -244,6 +462,8 @@ Opening openRecord(const RecordFolder &folder)
     }
     lenient = lenient || handle->shared();
     recoverPendingStore(*handle);
+    // A record of this player's kept for later, when the folder allows.
+    finishKept(folder);
     try {
         const Place record = placeOf(*handle, recordFileName);
         const Place holder = placeOf(*handle, holderFileName);
@@ -252,6 +472,11 @@ Opening openRecord(const RecordFolder &folder)
         record.folder->createIfMissing(record.name);
         holder.folder->createIfMissing(holder.name);
         opening.pair = pairInPlay(*handle);
+        // A file with another name elsewhere may be anyone's: not shown.
+        if (writesInPlace(*handle))
+            for (QLatin1String name : {recordFileName, holderFileName})
+                if (struct stat st; handle->look(name, &st) && st.st_nlink != 1)
+                    opening.pair = RecordPair();
     } catch (const QuizError &e) {
         // A pending store's pair is still the pair in play.
         if (const auto lines = readJournal(*handle))
@@ -279,91 +504,58 @@ bool beatsRecord(qint16 score, const QString &recordText)
 }
 
 StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString &holder,
-                         int lockWaitMs, const WaitingNote &waiting)
+                         int lockWaitMs, const WaitingNote &waiting, QString *keptBecause)
 {
-    const QByteArray newRecord = oneLine(QString::number(score));
-    const QByteArray newHolder = oneLine(holder);
+    // The administrator's mistakes, named at every start, are no store to
+    // keep for later.
+    const bool keeps = keepsForLater(folder) && nameTooLong(folder.path()).isEmpty();
+    qint16 storing = score;
+    QByteArray newRecord = oneLine(QString::number(score));
+    QByteArray newHolder = oneLine(holder);
+    // An earlier game of the player's, kept for later and at least as high,
+    // goes in this one's place.
+    bool ownGame = true;
+    if (const auto kept = keeps ? readKept(folder) : std::nullopt;
+        kept && !beatsRecord(score, QString::fromLocal8Bit(kept->first))) {
+        ownGame = false;
+        storing = scoreOf(kept->first);
+        newRecord = kept->first;
+        newHolder = kept->second;
+    }
     // The player learns what became of the record when a step fails.
     bool journalled = false;
     try {
-        if (!folder.usable())
-            throw QuizError(folder.problem());
-        if (const QString tooLong = nameTooLong(folder.path()); !tooLong.isEmpty())
-            throw QuizError(tooLong);
-        const FolderHandle handle(folder.path());
-        if (writesInPlace(handle))
-            return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs);
-        // A step that fails for a reason the start foretold says it as the
-        // start did.
-        const auto foretold = [&](const QuizError &e, bool lockHeld) {
-            const QString problem = storeProblem(handle, lockHeld);
-            return QuizError(problem.isEmpty() ? e.message() : problem);
-        };
-        // The record only grows: a score that does not beat the pair in play
-        // now never will, and its store is done without waiting for a lock.
-        try {
-            if (!beatsRecord(score, pairInPlay(handle).record))
-                return StoreOutcome::BeatenMeanwhile;
-        } catch (const QuizError &e) {
-            throw foretold(e, false);
-        }
-        const RecordLock lock(handle, lockWaitMs, waiting);
-        const Place record = placeOf(handle, recordFileName);
-        const Place holderFile = placeOf(handle, holderFileName);
-        try {
-            finishPending(handle);
-            // Another copy of the game may have stored a record meanwhile.
-            if (!beatsRecord(score, readIfThere(record)))
-                return StoreOutcome::BeatenMeanwhile;
-        } catch (const QuizError &e) {
-            throw foretold(e, true);
-        }
-        // What would fail after the journal is in place fails now, so that
-        // no journal waits for a start that cannot finish it either.
-        if (const QString problem = storeProblem(handle, true); !problem.isEmpty())
-            throw QuizError(problem);
-
-        // The new files first, then both lines in the journal: from the
-        // moment it is in place, a start after a kill finishes this store;
-        // before it, nothing changed and what was written goes.
-        const auto dropNew = [&] {
-            for (const Place *place : {&record, &holderFile})
-                ::unlinkat(place->folder->fd(), QFile::encodeName(fresh(place->name)).constData(),
-                           0);
-        };
-        try {
-            record.folder->writeNew(fresh(record.name), newRecord, record.name);
-            holderFile.folder->writeNew(fresh(holderFile.name), newHolder, holderFile.name);
-            handle.writeNew(fresh(journalFileName), journalText(newRecord, newHolder), QString());
-            handle.rename(fresh(journalFileName), journalFileName);
-        } catch (const QuizError &) {
-            dropNew();
-            throw;
-        }
-        journalled = true;
-        handle.sync();
-
-        try {
-            record.folder->rename(fresh(record.name), record.name);
-            holderFile.folder->rename(fresh(holderFile.name), holderFile.name);
-            for (const Place *place : {&record, &holderFile})
-                place->folder->sync();
-        } catch (const QuizError &) {
-            dropNew(); // the journal holds the pair
-            throw;
-        }
-        // Should this removal not reach the disk, the next start finishes
-        // the journal again, to the same pair.
-        handle.remove(journalFileName);
+        const StoreOutcome outcome = storeNow(folder, storing, newRecord, newHolder, lockWaitMs,
+                                              waiting, journalled);
+        if (keeps)
+            dropKept(folder); // stored, or beaten by a higher record
+        return ownGame ? outcome : StoreOutcome::BeatenMeanwhile;
     } catch (const QuizError &e) {
+        const auto keptFor = [&](const QString &words) {
+            if (keptBecause)
+                *keptBecause = e.message() + words;
+            return ownGame ? StoreOutcome::Kept : StoreOutcome::BeatenMeanwhile;
+        };
+        if (keeps && journalled) {
+            dropKept(folder);
+            return keptFor(journalWords(folder));
+        }
+        if (keeps) {
+            try {
+                keep(folder, newRecord, newHolder);
+                return keptFor(QStringLiteral("\nIl record è conservato nella tua cartella «%1» "
+                                              "e sarà registrato in una prossima partita, appena "
+                                              "la cartella del record lo permette, se è ancora "
+                                              "il migliore.")
+                                       .arg(QDir::toNativeSeparators(RecordFolder::ownPath())));
+            } catch (const QuizError &) {
+                // Nowhere to keep it: told as lost.
+            }
+        }
         throw QuizError(e.message()
-                        + (journalled ? QStringLiteral("\nIl record è salvato nel diario "
-                                                       "«%1» e sarà completato al prossimo "
-                                                       "avvio in cui il disco lo permette.")
-                                                .arg(QDir::toNativeSeparators(folder.journalPath()))
+                        + (journalled ? journalWords(folder)
                                       : QStringLiteral("\nIl record non è stato registrato.")));
     }
-    return StoreOutcome::Stored;
 }
 
 } // namespace records

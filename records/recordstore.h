@@ -31,7 +31,8 @@ struct Opening
 
 // The start's steps on the folder, which never wait for a lock: finishes a
 // store that was cut short (a kill, a power cut) when the lock is free, or
-// plays against the pair it meant to write; creates missing files empty;
+// plays against the pair it meant to write; stores a pair of the player's
+// kept for later when the folder allows it at once; creates missing files empty;
 // reads both files as one pair (the first maxReadBytes bytes of each,
 // decoded as the locale's encoding, UTF-8 on every system Qt 6 runs on
 // here), again if a store replaced them meanwhile. In a folder that others
@@ -45,19 +46,28 @@ Opening openRecord(const RecordFolder &folder);
 // leading number, 0 when there is none.
 bool beatsRecord(qint16 score, const QString &recordText);
 
-enum class StoreOutcome { Stored, BeatenMeanwhile };
+// Kept: the score could not be stored now; its pair waits in the folder's
+// journal, or in the player's own data folder, and a later start or store
+// finishes it while it still beats the record in play.
+enum class StoreOutcome { Stored, BeatenMeanwhile, Kept };
 
 // Replaces both files with one CR LF line each: the score and its holder.
 // A score that does not beat the pair in play is done at once; one that
 // does takes the lock shared with other copies of the game (waiting up to
 // lockWaitMs while its holder lives, telling `waiting` who holds it) and
-// is stored only if it still beats the record on disk. Either both files are replaced or neither
-// is: both lines go to a journal first, and if the store is cut short after that, the next start
-// finishes it. In a folder the player may not write whose two files they
-// may, the files are rewritten in place under a lock on the record file. A
-// failure's report ends by saying whether the record was stored (in the
-// journal, to be finished) or not.
+// is stored only if it still beats the record on disk, and said to be
+// stored only when both files read back hold it. Either both files are
+// replaced or neither is: both lines go to a journal first, and if the
+// store is cut short after that, the next start finishes it. In a folder
+// the player may not write whose two files they may, the files are
+// rewritten in place under a lock on the record file. In a folder others
+// write, or the administrator's, a store that cannot finish is Kept, with
+// the reason and where it waits in `keptBecause`; a pair kept earlier, at
+// least as high, is stored first (and this game's is then beaten). Anywhere
+// else a failure's report ends by saying whether the record was stored (in
+// the journal, to be finished) or not.
 StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString &holder,
-                         int lockWaitMs = defaultLockWaitMs, const WaitingNote &waiting = {});
+                         int lockWaitMs = defaultLockWaitMs, const WaitingNote &waiting = {},
+                         QString *keptBecause = nullptr);
 
 } // namespace records

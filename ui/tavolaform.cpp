@@ -3,6 +3,7 @@
 
 #include "ui/tavolaform.h"
 
+#include "core/textnumber.h"
 #include "ui/graphicbutton.h"
 #include "ui/pictures.h"
 #include "ui_tavolaform.h"
@@ -226,8 +227,9 @@ void TavolaForm::showPlayer(const QString &name)
 
 void TavolaForm::showRecord(const QString &record, const QString &holder)
 {
-    m_ui->lblpunti->setText(record);
-    m_ui->lblnome->setText(holder);
+    // Anyone who may write the folder may have written these.
+    m_ui->lblpunti->setText(textnumber::neutralised(record));
+    m_ui->lblnome->setText(textnumber::neutralised(holder));
 }
 
 void TavolaForm::showQuestion(const QString &first, const QString &second)

@@ -470,9 +470,9 @@ void TestRecordWindow::waitingStoreSaysForWhom()
     watcher.start(10);
     game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
     QVERIFY(runGuarded(game.tk, [&] { game.ticks(901); }));
-    QCOMPARE(seen,
-             u"Registro il record: aspetto che finisca un'altra copia del gioco (processo 4242 su "
-             "«altro-computer»)"_s);
+    QVERIFY2(seen.startsWith(u"Registro il record: aspetto che finisca un'altra copia del gioco "
+                             "(processo 4242 su «altro-computer»), al massimo fino alle "_s),
+             qPrintable(seen));
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
     QCOMPARE(game.tk.boxes.last().prompt, u"Ok ho registrato il tuo record, C A M P I O N E\""_s);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("3\r\n"));

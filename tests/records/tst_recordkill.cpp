@@ -5,12 +5,19 @@
 #include "support/bytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QTest>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -31,6 +38,8 @@ private slots:
     void thirtyAtOnce();
     void startsNeverShowAMixedPair();
     void storeWhereTheDiskGivesNoSizes();
+    void everyDiskAndPrank_data();
+    void everyDiskAndPrank();
 };
 
 namespace {
@@ -117,7 +126,7 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
         // A store that finishes leaves nothing but the two files.
         QCOMPARE(records::storeRecord(dir, 12, u"Bea"_s), records::StoreOutcome::Stored);
         QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("12\r\n"));
-        QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+        QCOMPARE(filesIn(dir).join(u" "_s), u"a.txt n.txt"_s);
     }
     QVERIFY(completed);
     qInfo("a store makes %d file-changing calls; %d kills, %d finished by the next start", kills,
@@ -323,6 +332,119 @@ void TestRecordKill::storeWhereTheDiskGivesNoSizes()
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
     QCOMPARE(child.readAllStandardOutput(), QByteArray("stored"));
     QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
+}
+
+void TestRecordKill::everyDiskAndPrank_data()
+{
+    QTest::addColumn<QStringList>("disk"); // the shim's settings
+    QTest::addColumn<QString>("lock"); // what stands at record.lock: none, gone, live, elsewhere
+    QTest::addColumn<int>("waitMs"); // the store's bound; 0: ten minutes
+    QTest::addColumn<QByteArray>("says"); // the store's outcome
+    QTest::addColumn<QString>("told"); // a piece of its words; empty: none
+    QTest::addColumn<QByteArray>("pair"); // on disk after the store
+    const QByteArray old = oldRecord + '|' + oldHolder;
+    const QByteArray fresh = newRecord + '|' + newHolder;
+    const QStringList fat{u"LINKS_REFUSED=1"_s};
+    const QString keptWords = u"Il record è conservato nella tua cartella"_s;
+    QTest::newRow("links refused (FAT) -> lock by exclusive create, stored")
+            << fat << u"none"_s << 0 << QByteArray("stored") << QString() << fresh;
+    QTest::newRow("links refused, a dead copy's lock -> taken over, stored")
+            << fat << u"gone"_s << 0 << QByteArray("stored") << QString() << fresh;
+    QTest::newRow("a live copy here, old lock -> never broken, waits its bound, kept")
+            << fat << u"live"_s << 500 << QByteArray("waiting kept") << u"ancora in funzione"_s
+            << old;
+    QTest::newRow("a lock another computer keeps fresh -> waits its bound, kept")
+            << QStringList() << u"elsewhere"_s << 500 << QByteArray("waiting kept")
+            << u"scade entro"_s << old;
+    // Ten minutes of the steady clock pass in six seconds.
+    QTest::newRow("times refused, another computer's lock never refreshed -> dead, stored")
+            << QStringList{u"TIMES_REFUSED=1"_s, u"STEADY_SPEED=100"_s} << u"elsewhere"_s << 0
+            << QByteArray("waiting stored") << QString() << fresh;
+    QTest::newRow("dead lock that cannot be removed (sticky) -> told at once, kept")
+            << QStringList{u"UNLINK_REFUSED=record.lock"_s} << u"gone"_s << 0
+            << QByteArray("kept") << u"non può eliminarlo"_s << old;
+}
+
+// A store on the disks schools use, and against a pupil's pranks, as a real
+// process under the disk shim: every wait has its bound, and a winning
+// score that cannot be stored now is kept in the player's own folder, then
+// stored by her next start once the folder allows it.
+void TestRecordKill::everyDiskAndPrank()
+{
+    QFETCH(QStringList, disk);
+    QFETCH(QString, lock);
+    QFETCH(int, waitMs);
+    QFETCH(QByteArray, says);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, pair);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(dir));
+    QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0777), 0); // the class writes here
+    WRITE_BYTES(dir + u"a.txt"_s, oldRecord);
+    WRITE_BYTES(dir + u"n.txt"_s, oldHolder);
+    const QString lockPath = dir + u"record.lock"_s;
+    const QByteArray boot = bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed();
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    if (lock == u"gone") {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        WRITE_BYTES(lockPath, QByteArray::number(child) + "\nquizzolo\n" + here + "\nabc\n" + boot
+                            + '\n');
+    } else if (lock == u"live") {
+        WRITE_BYTES(lockPath, QByteArray::number(QCoreApplication::applicationPid())
+                            + "\nquizzolo\n" + here + "\nabc\n" + boot + '\n');
+        const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), old, 0), 0);
+    } else if (lock == u"elsewhere") {
+        WRITE_BYTES(lockPath, "4242\nquizzolo\naltro-computer\nabc\nboot\n");
+    }
+    QStringList settings = disk;
+    settings << u"XDG_DATA_HOME="_s + base.path() + u"/data"_s;
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess store;
+    store.setProcessEnvironment(childEnvironment(DISK_SHIM, settings));
+    store.start(QStringLiteral(STORE_CHILD),
+                QStringList{dir, u"9"_s, u"Ugo"_s}
+                        + (waitMs > 0 ? QStringList{QString::number(waitMs)} : QStringList()));
+    // The other computer's copy, or a pupil, keeps its lock fresh meanwhile.
+    while (!store.waitForFinished(10))
+        if (lock == u"elsewhere" && !disk.contains(u"TIMES_REFUSED=1"_s))
+            ::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), nullptr, 0);
+    const QString words = QString::fromLocal8Bit(store.readAllStandardError());
+    QVERIFY2(store.exitCode() == 0, qPrintable(words));
+    QCOMPARE(store.readAllStandardOutput(), says);
+    if (told.isEmpty())
+        QVERIFY2(words.isEmpty(), qPrintable(words));
+    else
+        QVERIFY2(words.contains(told) && words.contains(u"record.lock"), qPrintable(words));
+    QCOMPARE(pairIn(dir), pair);
+    QVERIFY2(clock.elapsed() < 20000, "the store's wait had no bound");
+    const QString kept = base.path() + u"/data/store_child/"_s;
+    if (says.endsWith("kept")) {
+        QVERIFY2(words.endsWith(u"Il record è conservato nella tua cartella «%1» e sarà registrato "
+                                "in una prossima partita, appena la cartella del record lo "
+                                "permette, se è ancora il migliore."_s
+                                        .arg(kept)),
+                 qPrintable(words));
+        // The holder is gone, or a teacher removed the lock: her next start
+        // stores the kept pair, and keeps it no more.
+        QVERIFY(QFile::remove(lockPath));
+        QProcess start;
+        start.setProcessEnvironment(childEnvironment(
+                DISK_SHIM, settings.filter(QRegularExpression(u"^(?!UNLINK_REFUSED)"_s))));
+        start.start(QStringLiteral(STORE_CHILD), {u"--start"_s, dir});
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.readAllStandardOutput(), newRecord + '|' + newHolder);
+        QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
+        QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestRecordKill)

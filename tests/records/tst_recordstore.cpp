@@ -161,7 +161,8 @@ void TestRecordStore::failedWriteGivesTheSystemsReason()
     QVERIFY(base.isValid());
     const QString folder = base.path() + u'/';
     if (fullDisk
-        && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755")
+                   != 0)
         QSKIP("cannot mount a tmpfs here (needs root)");
     auto unmount = qScopeGuard([&] {
         if (fullDisk)
@@ -528,8 +529,11 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
     QTest::newRow("empty lock, 10 s old -> waited for") << u"empty"_s << 10 << false;
     QTest::newRow("empty lock, 40 s old -> taken over") << u"empty"_s << 40 << true;
     QTest::newRow("live process here, 10 s old -> waited for") << u"live"_s << 10 << false;
-    QTest::newRow("live process here, not refreshed for 40 s -> taken over")
-            << u"live"_s << 40 << true;
+    // A holder on this computer that still runs is storing, however slowly.
+    QTest::newRow("live process here, not refreshed for 40 s -> waited for")
+            << u"live"_s << 40 << false;
+    QTest::newRow("its number now another process's, 10 s old -> taken over")
+            << u"reused"_s << 10 << true;
     QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << true;
     // Cloned lab computers: the same name, another boot. Its process
     // numbers say nothing here.
@@ -569,10 +573,12 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     const QByteArray boot = holder == u"clone"
             ? QByteArray("another-boot")
             : bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed();
+    // When the holder started: a process given the same number later did not.
+    const QByteArray started = holder == u"reused" ? QByteArray("\n1") : QByteArray();
     WRITE_BYTES(lockPath,
                 holder == u"empty" ? QByteArray()
                                    : QByteArray::number(pid) + "\nquizzolo\n" + host
-                                + "\n0123456789abcdef\n" + boot + '\n');
+                                + "\n0123456789abcdef\n" + boot + started + '\n');
     // The age by the folder's clock: a file made there just now.
     WRITE_BYTES(dir + u"now"_s, QByteArray());
     const QDateTime now = QFileInfo(dir + u"now"_s).lastModified();
@@ -601,6 +607,10 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     if (holder != u"empty")
         QVERIFY2(report.contains(u"processo %1 su «%2»"_s.arg(pid).arg(QString::fromUtf8(host))),
                  qPrintable(report));
+    if (holder == u"live") {
+        QVERIFY2(report.contains(u"su questo computer è ancora in funzione"), qPrintable(report));
+        return;
+    }
     // How long it stands: the rest of half a minute.
     const int stands = 30 - qAbs(ageSeconds);
     QVERIFY2(report.contains(u"scade entro %1 secondi"_s.arg(stands))
@@ -673,7 +683,8 @@ void TestRecordStore::fullDiskNeverShowsAMixedPair()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QString folder = base.path() + u'/';
-    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=128k") != 0)
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=128k,mode=0755")
+        != 0)
         QSKIP("cannot mount a tmpfs here (needs root)");
     auto unmount = qScopeGuard([&] { ::umount(QFile::encodeName(folder).constData()); });
     const QByteArray oldRecord = firstGame ? QByteArray() : QByteArray("5\r\n");
@@ -790,8 +801,9 @@ void TestRecordStore::storeProblemIsForetold_data()
             << u"full"_s << u"è pieno"_s << qt_error_string(ENOSPC);
     QTest::newRow("4080-character folder -> too long, not stored")
             << u"long"_s << u"(4080 caratteri) è troppo lungo"_s << u"è troppo lungo"_s;
-    QTest::newRow("sticky folder, another's files -> not replaceable, not stored")
-            << u"sticky"_s << u"è di un altro utente"_s << u"è di un altro utente"_s;
+    // A classmate could neither finish nor free a store of another's cut short.
+    QTest::newRow("sticky folder -> no folder for a class, not stored")
+            << u"sticky"_s << u"ha lo sticky bit"_s << u"ha lo sticky bit"_s;
     QTest::newRow("immutable a.txt -> protected, not stored")
             << u"immutable"_s << u"è protetto contro ogni modifica"_s
             << u"è protetto contro ogni modifica"_s;
@@ -829,7 +841,8 @@ void TestRecordStore::storeProblemIsForetold()
     const QByteArray native = QFile::encodeName(folder);
     if (tmpfs)
         QCOMPARE(::mount("tmpfs", native.constData(), "tmpfs", 0,
-                         setup == u"inodes" ? "size=64k,nr_inodes=5" : "size=64k"),
+                         setup == u"inodes" ? "size=64k,nr_inodes=5,mode=0755"
+                                            : "size=64k,mode=0755"),
                  0);
     const auto immutable = [&](bool on) {
         const int fd = ::open(QFile::encodeName(folder + u"a.txt"_s).constData(), O_RDONLY);

@@ -16,7 +16,16 @@
 //   behind, when negative) of the folder's; file times stay the kernel's;
 // - HOLD_GATE: a path; at its first fsync the process makes HOLD_GATE.held
 //   and waits, without a timer, until HOLD_GATE.go appears, so that a test
-//   holds a store halfway for exactly as long as it needs.
+//   holds a store halfway for exactly as long as it needs;
+// - LINKS_REFUSED=1: link() and linkat() fail with EPERM, as on FAT, exFAT
+//   and SMB servers without hard links;
+// - TIMES_REFUSED=1: futimens() and utimensat() fail with EPERM, as on a
+//   share whose file times cannot be set;
+// - UNLINK_REFUSED: a file name; removing a file of that name fails with
+//   EPERM, as another user's file in a folder with the sticky bit;
+// - STEADY_SPEED: the steady (monotonic) clock runs that many times as fast
+//   from the first reading, so that a bounded wait of minutes ends in
+//   moments; the time of day is left alone.
 
 #include <cerrno>
 #include <cstdarg>
@@ -242,12 +251,103 @@ static long clockOffset()
     return offset;
 }
 
+static long steadySpeed()
+{
+    static const long speed = [] {
+        const char *value = setting("STEADY_SPEED");
+        return value ? std::atol(value) : 1L;
+    }();
+    return speed;
+}
+
 int clock_gettime(clockid_t clock, struct timespec *now)
 {
     const int result = next<int (*)(clockid_t, struct timespec *)>("clock_gettime")(clock, now);
     if (result == 0 && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
         now->tv_sec += clockOffset();
+    if (result == 0 && steadySpeed() > 1
+        && (clock == CLOCK_MONOTONIC || clock == CLOCK_MONOTONIC_COARSE
+            || clock == CLOCK_MONOTONIC_RAW || clock == CLOCK_BOOTTIME)) {
+        static long long first = -1;
+        const long long ns = now->tv_sec * 1000000000LL + now->tv_nsec;
+        if (first < 0)
+            first = ns;
+        const long long fast = first + (ns - first) * steadySpeed();
+        now->tv_sec = time_t(fast / 1000000000LL);
+        now->tv_nsec = long(fast % 1000000000LL);
+    }
     return result;
+}
+
+static bool refused(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+int link(const char *from, const char *to)
+{
+    if (refused("LINKS_REFUSED")) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(const char *, const char *)>("link")(from, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    if (refused("LINKS_REFUSED")) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromDir, from, toDir,
+                                                                              to, flags);
+}
+
+int futimens(int fd, const struct timespec times[2])
+{
+    if (refused("TIMES_REFUSED")) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(int, const struct timespec *)>("futimens")(fd, times);
+}
+
+int utimensat(int dir, const char *path, const struct timespec times[2], int flags)
+{
+    if (refused("TIMES_REFUSED")) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(int, const char *, const struct timespec *, int)>("utimensat")(dir, path,
+                                                                                     times, flags);
+}
+
+static bool unlinkRefused(const char *path)
+{
+    const char *name = setting("UNLINK_REFUSED");
+    if (!name || !path)
+        return false;
+    const char *slash = std::strrchr(path, '/');
+    return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
+int unlinkat(int dir, const char *path, int flags)
+{
+    if (unlinkRefused(path)) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(int, const char *, int)>("unlinkat")(dir, path, flags);
+}
+
+int unlink(const char *path)
+{
+    if (unlinkRefused(path)) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(const char *)>("unlink")(path);
 }
 
 int gettimeofday(struct timeval *now, void *zone)

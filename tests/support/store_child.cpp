@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A process that stores one record, as the end of a game does: the folder,
-// the score and the holder on the command line. Exit status 0 when the
-// store did its work, printing "stored" or "beaten" (another copy stored a
-// higher record meanwhile), after "waiting " when it waited for another
-// copy's lock; 1 with the report on stderr when a step failed. With
+// the score and the holder on the command line, then how long it may wait
+// for a lock, in milliseconds (ten minutes when not given). Exit status 0 when the
+// store did its work, printing "stored", "beaten" (another copy stored a
+// higher record meanwhile) or "kept" (to be stored later, the reason on
+// stderr), after "waiting " when it waited for another copy's lock; 1 with
+// the report on stderr when a step failed. With
 // --start and the folder, it does what a start does with the files
 // instead, and prints the pair it would show as "record|holder", then the
 // start's warning on stderr. With --series, the folder and a count N, it
@@ -33,17 +35,25 @@ int main(int argc, char *argv[])
                 records::storeRecord(args[2], qint16(score), QStringLiteral("P%1").arg(score));
             return 0;
         }
-        if (args.size() != 4)
+        if (args.size() != 4 && args.size() != 5)
             return 2;
+        const int waitMs = args.size() == 5 ? args[4].toInt() : records::defaultLockWaitMs;
         bool told = false;
-        const auto outcome = records::storeRecord(args[1], qint16(args[2].toInt()), args[3],
-                                                  records::defaultLockWaitMs, [&](const QString &) {
-                                                      if (!told)
-                                                          std::printf("waiting ");
-                                                      std::fflush(stdout);
-                                                      told = true;
-                                                  });
-        std::printf("%s", outcome == records::StoreOutcome::Stored ? "stored" : "beaten");
+        QString kept;
+        const auto outcome = records::storeRecord(
+                args[1], qint16(args[2].toInt()), args[3], waitMs,
+                [&](const QString &) {
+                    if (!told)
+                        std::printf("waiting ");
+                    std::fflush(stdout);
+                    told = true;
+                },
+                &kept);
+        std::printf("%s",
+                    outcome == records::StoreOutcome::Stored        ? "stored"
+                            : outcome == records::StoreOutcome::Kept ? "kept"
+                                                                     : "beaten");
+        std::fprintf(stderr, "%s", qPrintable(kept));
     } catch (const QuizError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
