@@ -10,16 +10,20 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +35,7 @@ struct Pupil
     QString name;
     uid_t uid = 0;
     gid_t gid = 0;
+    QString data; // her own data folder (XDG_DATA_HOME)
 };
 
 // Everything under the folder (the class folder left out): names, kinds,
@@ -70,22 +75,24 @@ QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArr
         if (::setgroups(1, groups) != 0 || ::setgid(pupil.gid) != 0 || ::setuid(pupil.uid) != 0)
             return QByteArray("<cannot become the pupil>");
         ::umask(022);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(pupil.data));
         return body();
     });
 }
 
 // A start in the folder, then a store of 9 by Anna: what the start showed,
-// its warning, and what the store did ("stored", "beaten" or "failed: " and
-// its report), joined by '#'.
+// its warning, and what the store did ("stored", "beaten", "kept: " and
+// why, or "failed: " and its report), joined by '#'.
 QString startThenStore(const records::RecordFolder &folder)
 {
     const records::Opening opening = records::openRecord(folder);
     QString done;
     try {
-        done = records::storeRecord(folder, 9, QStringLiteral("Anna"), 2000)
-                        == records::StoreOutcome::Stored
-                ? QStringLiteral("stored")
-                : QStringLiteral("beaten");
+        QString kept;
+        const auto outcome = records::storeRecord(folder, 9, QStringLiteral("Anna"), 2000, {}, &kept);
+        done = outcome == records::StoreOutcome::Stored ? QStringLiteral("stored")
+                : outcome == records::StoreOutcome::Kept ? QStringLiteral("kept: ") + kept
+                                                         : QStringLiteral("beaten");
     } catch (const QuizError &e) {
         done = QStringLiteral("failed: ") + e.message();
     }
@@ -116,11 +123,14 @@ private slots:
     void teachersSetUps_data();
     void teachersSetUps();
     void inPlaceStoreKilledAtEveryStep();
+    void pranksNeverCostARecord_data();
+    void pranksNeverCostARecord();
     void unreadableSettingIsToldAndPlays_data();
     void unreadableSettingIsToldAndPlays();
 
 private:
     QTemporaryDir m_base;
+    QTemporaryDir m_data; // each player's own data folder, apart from the class's
     QString m_suffix;
     QString m_group;
     gid_t m_gid = 0;
@@ -149,7 +159,12 @@ void TestClassFolder::initTestCase()
         QVERIFY(pw);
         p->uid = pw->pw_uid;
         p->gid = pw->pw_gid;
+        p->data = m_data.path() + u'/' + p->name;
+        QVERIFY(QDir().mkpath(p->data));
+        QCOMPARE(::chown(QFile::encodeName(p->data).constData(), p->uid, p->gid), 0);
     }
+    QCOMPARE(::chmod(QFile::encodeName(m_data.path()).constData(), 0755), 0);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path() + u"/root"_s));
     const group *gr = ::getgrnam(qPrintable(m_group));
     QVERIFY(gr);
     m_gid = gr->gr_gid;
@@ -169,6 +184,9 @@ void TestClassFolder::cleanupTestCase()
 // holding a pair, and Anna's home with the files a prank would aim at.
 void TestClassFolder::init()
 {
+    // What a row kept for later stays with that row.
+    for (const QString &data : {m_anna.data, m_bruno.data, m_data.path() + u"/root"_s})
+        QDir(data + u"/tst_classfolder"_s).removeRecursively();
     const QString root = m_base.path() + u'/'
             + QString::fromLatin1(QCryptographicHash::hash(QTest::currentDataTag(),
                                                            QCryptographicHash::Md5)
@@ -319,10 +337,18 @@ void TestClassFolder::plantedTrapsHarmNoOne()
             QCOMPARE(st.st_gid, m_gid);
         }
     } else {
+        // A winning score the folder cannot take now is kept in the
+        // player's own folder, never lost.
         QVERIFY2(done == u"beaten"
-                         || (done.startsWith(u"failed: ")
-                             && done.endsWith(u"Il record non è stato registrato.")),
+                         || (done.startsWith(u"kept: ")
+                             && done.endsWith(u"se è ancora il migliore.")),
                  qPrintable(done));
+        if (done != u"beaten")
+            QCOMPARE(QDir((byRoot ? m_data.path() + u"/root"_s : m_anna.data)
+                          + u"/tst_classfolder"_s)
+                             .entryList({u"pending-*.journal"_s}, QDir::Files)
+                             .size(),
+                     1);
         // What the start foretold is why the store failed.
         if (!warning.isEmpty())
             QVERIFY2(done.contains(warning), qPrintable(done));
@@ -372,8 +398,8 @@ void TestClassFolder::teachersSetUps()
     if (warning.isEmpty())
         QCOMPARE(warned + u'#' + done, u"#stored"_s);
     else
-        QVERIFY2(warned.contains(warning) && done.startsWith(u"failed: ")
-                         && done.endsWith(u"Il record non è stato registrato."),
+        QVERIFY2(warned.contains(warning) && done.startsWith(u"kept: ")
+                         && done.endsWith(u"se è ancora il migliore."),
                  qPrintable(told));
     QCOMPARE(bytesOf(m_folder + u"a.txt"_s) + '|' + bytesOf(m_folder + u"n.txt"_s), after);
     // In place: the same file, its owner and mode kept; nothing beside it.
@@ -442,6 +468,140 @@ void TestClassFolder::inPlaceStoreKilledAtEveryStep()
     }
     QVERIFY(completed);
     QVERIFY(kills >= 3);
+}
+
+void TestClassFolder::pranksNeverCostARecord_data()
+{
+    QTest::addColumn<QString>("prank");
+    QTest::addColumn<QString>("warning"); // a piece of the start's warning; empty: none
+    QTest::addColumn<QByteArray>("shown"); // what the start shows
+    QTest::addColumn<QString>("kept"); // a piece of why the store was kept
+    QTest::newRow("in place, a.txt a hard link to the teacher's own file -> not shown, kept")
+            << u"hardlink"_s << u"ha anche un altro nome"_s << QByteArray("|")
+            << u"ha anche un altro nome"_s;
+    QTest::newRow("in place, a flock held on a.txt -> waits its bound, kept")
+            << u"flock"_s << QString() << QByteArray("5\r\n|Zeno\r\n") << u"lo tiene bloccato"_s;
+    QTest::newRow("sticky folder, a store cut short -> no hang, told, kept")
+            << u"sticky"_s << u"ha lo sticky bit"_s << QByteArray("7\r\n|Bruno\r\n")
+            << u"non può eliminarlo"_s;
+}
+
+// Bruno spoils the class's storing; Anna plays, within a bound, and the
+// score she wins is kept in her own folder, never lost and never written
+// where it must not go. Once the prank is over (the teacher mends the
+// folder), her next start stores it.
+void TestClassFolder::pranksNeverCostARecord()
+{
+    QFETCH(QString, prank);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, shown);
+    QFETCH(QString, kept);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    const QByteArray a = QFile::encodeName(m_folder + u"a.txt"_s);
+    const QByteArray n = QFile::encodeName(m_folder + u"n.txt"_s);
+    const QByteArray diary = QFile::encodeName(m_home + u"diario.txt"_s);
+    // Anna is the teacher outside the class's group in place, a classmate
+    // in the sticky folder.
+    gid_t annasGroup = m_gid;
+    int holding[2] = {-1, -1};
+    pid_t holder = -1;
+    if (prank == u"hardlink" || prank == u"flock") {
+        for (const QByteArray &file : {a, n}) {
+            QCOMPARE(::chown(file.constData(), 0, m_gid), 0);
+            QCOMPARE(::chmod(file.constData(), 0666), 0);
+        }
+        annasGroup = m_anna.gid;
+    }
+    if (prank == u"hardlink") {
+        // As Bruno could, on a computer where fs.protected_hardlinks is 0.
+        QCOMPARE(::unlink(a.constData()), 0);
+        QCOMPARE(::link(diary.constData(), a.constData()), 0);
+    } else if (prank == u"flock") {
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(holding), 0);
+        holder = ::fork();
+        if (holder == 0) {
+            ::close(holding[1]);
+            ::close(ready[0]);
+            const gid_t groups[] = {m_gid};
+            char go;
+            const int fd = ::setgroups(1, groups) == 0 && ::setgid(m_bruno.gid) == 0
+                            && ::setuid(m_bruno.uid) == 0
+                    ? ::open(a.constData(), O_RDONLY)
+                    : -1;
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1)
+                ::_exit(1);
+            while (::read(holding[0], &go, 1) > 0) { }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(holding[0]);
+        char x;
+        QCOMPARE(::read(ready[0], &x, 1), ssize_t(1));
+        ::close(ready[0]);
+    } else if (prank == u"sticky") {
+        QCOMPARE(::chmod(folder.constData(), 01777), 0);
+        // Bruno's store cut short by a logout: its lock and journal stay.
+        QCOMPARE(as(m_bruno, m_gid,
+                    [&] {
+                        const pid_t gone = ::fork();
+                        if (gone == 0)
+                            ::_exit(0);
+                        ::waitpid(gone, nullptr, 0);
+                        const QByteArray lock = QByteArray::number(gone) + "\nquizzolo\n"
+                                + QSysInfo::machineHostName().toUtf8() + "\nabc\n"
+                                + bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed() + '\n';
+                        return putBytes(m_folder + u"record.lock"_s, lock)
+                                        && putBytes(m_folder + u"record.journal"_s,
+                                                    records::journalText("7\r\n", "Bruno\r\n"))
+                                ? QByteArray("ok")
+                                : QByteArray("write");
+                    }),
+                 QByteArray("ok"));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString told = QString::fromUtf8(
+            as(m_anna, annasGroup, [&] { return startThenStore(m_folder).toUtf8(); }));
+    if (holder > 0) {
+        ::close(holding[1]);
+        QCOMPARE(::waitpid(holder, nullptr, 0), holder);
+    }
+    QVERIFY2(clock.elapsed() < 10000, "a wait without a bound");
+    QCOMPARE(told.section(u'#', 0, 0).toUtf8(), shown);
+    const QString warned = told.section(u'#', 1, 1);
+    if (warning.isEmpty())
+        QVERIFY2(warned.isEmpty(), qPrintable(warned));
+    else
+        QVERIFY2(warned.contains(warning), qPrintable(warned));
+    const QString done = told.section(u'#', 2);
+    QVERIFY2(done.startsWith(u"kept: ") && done.contains(kept)
+                     && done.endsWith(u"se è ancora il migliore."),
+             qPrintable(done));
+    QCOMPARE(bytesOf(m_home + u"diario.txt"_s), QByteArray("Anna's secret\n"));
+
+    // The teacher mends the folder.
+    if (prank == u"hardlink") {
+        QCOMPARE(::unlink(a.constData()), 0);
+        WRITE_BYTES(m_folder + u"a.txt"_s, "5\r\n");
+        QCOMPARE(::chmod(a.constData(), 0666), 0);
+    } else if (prank == u"sticky") {
+        QCOMPARE(::unlink(QFile::encodeName(m_folder + u"record.lock"_s).constData()), 0);
+        QCOMPARE(::chmod(folder.constData(), 02775), 0);
+    }
+    const QByteArray next = as(m_anna, annasGroup, [&] {
+        const records::Opening opening = records::openRecord(m_folder);
+        return (opening.pair.record + u'|' + opening.pair.holder).toUtf8();
+    });
+    QCOMPARE(next, QByteArray("9\r\n|Anna\r\n"));
+    QCOMPARE(bytesOf(m_folder + u"a.txt"_s) + '|' + bytesOf(m_folder + u"n.txt"_s),
+             QByteArray("9\r\n|Anna\r\n"));
+    QCOMPARE(QDir(m_anna.data + u"/tst_classfolder"_s)
+                     .entryList({u"pending-*.journal"_s}, QDir::Files),
+             QStringList());
+    QCOMPARE(bytesOf(m_home + u"diario.txt"_s), QByteArray("Anna's secret\n"));
 }
 
 void TestClassFolder::unreadableSettingIsToldAndPlays_data()
