@@ -34,6 +34,8 @@ private slots:
     void integerAddOverflow();
     void shortDate_data();
     void shortDate();
+    void neutralised_data();
+    void neutralised();
 };
 
 void TestTextNumber::numberPattern_data()
@@ -248,6 +250,37 @@ void TestTextNumber::shortDate()
     const QString date = textnumber::shortDate(QDate(2026, 12, 3), locale);
     std::setlocale(LC_TIME, old.c_str());
     QCOMPARE(date, shown);
+}
+
+void TestTextNumber::neutralised_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString bad(QChar::ReplacementCharacter);
+    QTest::newRow("a name with its line end -> as it is")
+            << QStringLiteral("Zoë\r\n") << QStringLiteral("Zoë\r\n");
+    QTest::newRow("a tab -> kept") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+    QTest::newRow("right-to-left override -> U+FFFD")
+            << QStringLiteral("Ugo\u202Eoen") << QStringLiteral("Ugo") + bad + QStringLiteral("oen");
+    QTest::newRow("every embedding and override -> U+FFFD")
+            << QStringLiteral("\u202A\u202B\u202C\u202D") << bad.repeated(4);
+    QTest::newRow("isolates -> U+FFFD")
+            << QStringLiteral("x\u2066\u2067\u2068\u2069") << QStringLiteral("x") + bad.repeated(4);
+    QTest::newRow("escape and bell -> U+FFFD") << QStringLiteral("\x1b[2J\x07")
+                                               << bad + QStringLiteral("[2J") + bad;
+    QTest::newRow("DEL and C1 -> U+FFFD") << QStringLiteral("a\x7f\u0085\u009b")
+                                          << QStringLiteral("a") + bad.repeated(3);
+    QTest::newRow("marks left to right, not overrides -> kept")
+            << QStringLiteral("a\u200Eb") << QStringLiteral("a\u200Eb");
+}
+
+// A name from a file any pupil may write can neither reorder nor hide the
+// text around it.
+void TestTextNumber::neutralised()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(textnumber::neutralised(text), shown);
 }
 
 QTEST_APPLESS_MAIN(TestTextNumber)

@@ -51,6 +51,8 @@ private slots:
     void unfinishableStoreIsThePairInPlay();
     void startWarnsOfAStoreThatWillFail();
     void waitingStoreSaysForWhom();
+    void holderIsShownNeutralised();
+    void classWinThatCannotBeStoredIsKept();
     void classFolderTrapWarnsAndPlays_data();
     void classFolderTrapWarnsAndPlays();
 
@@ -476,6 +478,68 @@ void TestRecordWindow::waitingStoreSaysForWhom()
     QCOMPARE(game.tk.endStatuses, QList<int>{0});
     QCOMPARE(game.tk.boxes.last().prompt, u"Ok ho registrato il tuo record, C A M P I O N E\""_s);
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("3\r\n"));
+}
+
+// A holder line a pupil wrote with a right-to-left override and an escape
+// sequence is shown with both neutralised; the file keeps its bytes.
+void TestRecordWindow::holderIsShownNeutralised()
+{
+    QVERIFY(QDir().mkpath(dir));
+    WRITE_BYTES(dir + u"a.txt"_s, "5\r\n");
+    const QByteArray holder = "Ugo\xE2\x80\xAEoen\x1b[2J\r\n";
+    WRITE_BYTES(dir + u"n.txt"_s, holder);
+    Game game;
+    game.start(u"Ada"_s, 2, 3);
+    const QString shown = lblnome(game.form())->text();
+    QVERIFY2(!shown.contains(QChar(0x202E)) && !shown.contains(QChar(0x1B)), qPrintable(shown));
+    QVERIFY2(shown.startsWith(u"Ugo\uFFFDoen\uFFFD[2J"_s), qPrintable(shown));
+    QCOMPARE(game.tavola.round().holder(), QString::fromUtf8(holder));
+    QCOMPARE(bytesOf(dir + u"n.txt"_s), holder);
+}
+
+// In the class's folder a winning score the folder cannot take now is kept
+// in the player's own folder, and she is told so in true words (no error,
+// no congratulation); her next start stores it once the folder is mended.
+void TestRecordWindow::classWinThatCannotBeStoredIsKept()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02777), 0);
+    WRITE_BYTES(folder + u"a.txt"_s, "2\r\n");
+    WRITE_BYTES(folder + u"n.txt"_s, "Zeno\r\n");
+    QVERIFY(QDir().mkpath(base.path() + u"/conf/Quizzolo"_s));
+    WRITE_BYTES(base.path() + u"/conf/Quizzolo/Quizzolo.conf"_s,
+                "RecordFolder=" + QFile::encodeName(folder) + '\n');
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.path() + u"/conf"_s));
+    {
+        Game game;
+        game.start(u"Ugo"_s, 2, 3);
+        game.scoreRight(3);
+        // A pupil puts a folder where the holder file was.
+        QVERIFY(QFile::remove(folder + u"n.txt"_s));
+        QVERIFY(QDir().mkpath(folder + u"n.txt"_s));
+        game.tk.msgAnswers << QMessageBox::Ok << QMessageBox::Ok;
+        QVERIFY(runGuarded(game.tk, [&] { game.ticks(901); }));
+        QCOMPARE(game.tk.endStatuses, QList<int>{0});
+        const FakeToolkit::Box told = game.tk.boxes.last();
+        QCOMPARE(told.icon, QMessageBox::Information);
+        QVERIFY2(told.prompt.startsWith(u"Il tuo punteggio batte il record, ma adesso non si può "
+                                        "registrare.\n"_s)
+                         && told.prompt.contains(folder + u"n.txt"_s)
+                         && told.prompt.contains(u"Il record è conservato nella tua cartella «"_s
+                                                 + dir + u"»"_s),
+                 qPrintable(told.prompt));
+        QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray("2\r\n"));
+    }
+    QVERIFY(QDir(folder + u"n.txt"_s).removeRecursively());
+    Game next;
+    next.start(u"Ada"_s, 2, 3);
+    QCOMPARE(lblpunti(next.form())->text(), u"3\r\n"_s);
+    QCOMPARE(lblnome(next.form())->text(), u"Ugo\r\n"_s);
+    QCOMPARE(bytesOf(folder + u"a.txt"_s) + '|' + bytesOf(folder + u"n.txt"_s),
+             QByteArray("3\r\n|Ugo\r\n"));
 }
 
 QTEST_MAIN(TestRecordWindow)

@@ -360,6 +360,14 @@ void TestRecordKill::everyDiskAndPrank_data()
     QTest::newRow("times refused, another computer's lock never refreshed -> dead, stored")
             << QStringList{u"TIMES_REFUSED=1"_s, u"STEADY_SPEED=100"_s} << u"elsewhere"_s << 0
             << QByteArray("waiting stored") << QString() << fresh;
+    QTest::newRow("a pupil removes the lock while it stores -> not stored, kept")
+            << QStringList() << u"removed midway"_s << 0 << QByteArray("kept")
+            << u"è stato tolto o sostituito"_s << old;
+    // Held at the folder's last sync, after both renames.
+    QTest::newRow("a pupil rewrites a.txt as it is put in place -> not said stored, journal kept")
+            << QStringList{u"HOLD_AT=6"_s} << u"rewritten midway"_s << 0 << QByteArray("kept")
+            << u"a.txt» non contiene il record appena scritto"_s
+            << QByteArray("99\r\n|Ugo\r\n");
     QTest::newRow("dead lock that cannot be removed (sticky) -> told at once, kept")
             << QStringList{u"UNLINK_REFUSED=record.lock"_s} << u"gone"_s << 0
             << QByteArray("kept") << u"non può eliminarlo"_s << old;
@@ -404,6 +412,10 @@ void TestRecordKill::everyDiskAndPrank()
     }
     QStringList settings = disk;
     settings << u"XDG_DATA_HOME="_s + base.path() + u"/data"_s;
+    const QString gate = base.path() + u"/gate"_s;
+    const bool midway = lock.endsWith(u"midway");
+    if (midway)
+        settings << u"HOLD_GATE="_s + gate;
 
     QElapsedTimer clock;
     clock.start();
@@ -413,20 +425,36 @@ void TestRecordKill::everyDiskAndPrank()
                 QStringList{dir, u"9"_s, u"Ugo"_s}
                         + (waitMs > 0 ? QStringList{QString::number(waitMs)} : QStringList()));
     // The other computer's copy, or a pupil, keeps its lock fresh meanwhile.
-    while (!store.waitForFinished(10))
+    while (!store.waitForFinished(10)) {
         if (lock == u"elsewhere" && !disk.contains(u"TIMES_REFUSED=1"_s))
             ::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), nullptr, 0);
+        if (midway && QFileInfo::exists(gate + u".held"_s) && !QFileInfo::exists(gate + u".go"_s)) {
+            if (lock == u"removed midway")
+                QVERIFY(QFile::remove(lockPath));
+            else
+                WRITE_BYTES(dir + u"a.txt"_s, "99\r\n");
+            WRITE_BYTES(gate + u".go"_s, QByteArray());
+        }
+    }
     const QString words = QString::fromLocal8Bit(store.readAllStandardError());
     QVERIFY2(store.exitCode() == 0, qPrintable(words));
     QCOMPARE(store.readAllStandardOutput(), says);
     if (told.isEmpty())
         QVERIFY2(words.isEmpty(), qPrintable(words));
     else
-        QVERIFY2(words.contains(told) && words.contains(u"record.lock"), qPrintable(words));
+        QVERIFY2(words.contains(told), qPrintable(words));
     QCOMPARE(pairIn(dir), pair);
     QVERIFY2(clock.elapsed() < 20000, "the store's wait had no bound");
     const QString kept = base.path() + u"/data/store_child/"_s;
-    if (says.endsWith("kept")) {
+    if (lock == u"rewritten midway") {
+        // Its journal holds the pair: the next start finishes it.
+        QVERIFY2(words.endsWith(u"Il record è salvato nel diario «%1record.journal» e sarà "
+                                "completato al prossimo avvio in cui il disco lo permette."_s
+                                        .arg(dir)),
+                 qPrintable(words));
+        QCOMPARE(records::openRecord(dir).pair.record, u"9\r\n"_s);
+        QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
+    } else if (says.endsWith("kept")) {
         QVERIFY2(words.endsWith(u"Il record è conservato nella tua cartella «%1» e sarà registrato "
                                 "in una prossima partita, appena la cartella del record lo "
                                 "permette, se è ancora il migliore."_s
@@ -434,7 +462,7 @@ void TestRecordKill::everyDiskAndPrank()
                  qPrintable(words));
         // The holder is gone, or a teacher removed the lock: her next start
         // stores the kept pair, and keeps it no more.
-        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(!QFileInfo::exists(lockPath) || QFile::remove(lockPath));
         QProcess start;
         start.setProcessEnvironment(childEnvironment(
                 DISK_SHIM, settings.filter(QRegularExpression(u"^(?!UNLINK_REFUSED)"_s))));

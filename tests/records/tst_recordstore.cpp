@@ -351,6 +351,10 @@ void TestRecordStore::settingLinesTheGameIgnoresAreNamed_data()
             << QStringList{u"riga 2: chiave sconosciuta «Classe/RecordFolder»"_s};
     QTest::newRow("a line without = -> named")
             << u"RecordFolder /srv/q\n"_s << QStringList{u"riga 1: riga non compresa"_s};
+    // Which one was meant, nobody can tell: the first holds, the second is named.
+    QTest::newRow("RecordFolder twice -> the second named")
+            << u"RecordFolder=/srv/q\n\nRecordFolder=/srv/r\n"_s
+            << QStringList{u"riga 3: RecordFolder è già data alla riga 1"_s};
     QTest::newRow("two mistakes -> both, in order")
             << u"Cartella=/srv/q\nRecordFolder=/srv/q\nRecrdFolder=/x\n"_s
             << QStringList{u"riga 1: chiave sconosciuta «Cartella»"_s,
@@ -411,6 +415,9 @@ void TestRecordStore::reportSaysFolderOriginAndOutcome_data()
             << u"<base>/file/3B/ (non c'è ancora: la crea il primo gioco)"_s
             << u"l'amministratore"_s << u"impossibile: al posto di «<base>/file» c'è un file"_s
             << false;
+    QTest::newRow("RecordFolder twice -> the first, the setting not right")
+            << u"RecordFolder=<base>/classe\nRecordFolder=<base>/altra\n"_s << u"<base>/classe/"_s
+            << u"l'amministratore"_s << u"possibile"_s << false;
     QTest::newRow("a frozen record file -> impossible, named")
             << u"RecordFolder=<base>/classe\n<frozen>"_s << u"<base>/classe/"_s
             << u"l'amministratore"_s

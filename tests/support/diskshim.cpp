@@ -16,7 +16,8 @@
 //   behind, when negative) of the folder's; file times stay the kernel's;
 // - HOLD_GATE: a path; at its first fsync the process makes HOLD_GATE.held
 //   and waits, without a timer, until HOLD_GATE.go appears, so that a test
-//   holds a store halfway for exactly as long as it needs;
+//   holds a store halfway for exactly as long as it needs (HOLD_AT: at
+//   that fsync instead of the first);
 // - LINKS_REFUSED=1: link() and linkat() fail with EPERM, as on FAT, exFAT
 //   and SMB servers without hard links;
 // - TIMES_REFUSED=1: futimens() and utimensat() fail with EPERM, as on a
@@ -61,11 +62,11 @@ const char *setting(const char *name)
 // the file looked for after the watch is in place so that none is missed.
 void holdAtGate()
 {
-    static bool held = false;
+    static int syncs = 0;
     const char *gate = setting("HOLD_GATE");
-    if (!gate || held)
+    const char *at = setting("HOLD_AT");
+    if (!gate || ++syncs != (at ? std::atoi(at) : 1))
         return;
-    held = true;
     const std::string path(gate);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     const std::string go = path + ".go";
