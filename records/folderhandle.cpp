@@ -35,12 +35,72 @@ QString oddKind(const struct stat &st, bool shared)
     return QStringLiteral("non è un file normale");
 }
 
+namespace {
+
+// Whether a link may be followed: one in a folder only root or the folder's
+// owner can write, or one they made. Anyone else's may have been put in
+// place of a folder by a pupil.
+bool trustedLink(const struct stat &folder, const struct stat &link)
+{
+    return !(folder.st_mode & (S_IWGRP | S_IWOTH)) || link.st_uid == 0
+            || link.st_uid == folder.st_uid;
+}
+
+} // namespace
+
+int openSubfolder(int fd, const QByteArray &part, const QString &shown, QString *why)
+{
+    int next = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    struct stat above, link;
+    if (next < 0 && ::fstatat(fd, part.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(link.st_mode) && ::fstat(fd, &above) == 0) {
+        if (!trustedLink(above, link)) {
+            if (why)
+                *why = QStringLiteral("«%1» è un collegamento simbolico in «%2», una cartella in "
+                                      "cui scrivono altri utenti: non si segue")
+                               .arg(shortened(shown + QFile::decodeName(part)), shortened(shown));
+            errno = ELOOP;
+            return -1;
+        }
+        next = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        errno = error;
+    }
+    if (next < 0 && why && why->isEmpty())
+        *why = qt_error_string(errno);
+    return next;
+}
+
+int openFolder(const QString &path, QString *why)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd = ::open(native.startsWith('/') ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString walked = native.startsWith('/') ? QStringLiteral("/") : QString();
+    for (const QByteArray &part : native.split('/')) {
+        if (fd < 0)
+            break;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const int next = openSubfolder(fd, part, walked, why);
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        fd = next;
+        walked += QFile::decodeName(part) + u'/';
+    }
+    if (fd < 0 && why && why->isEmpty())
+        *why = qt_error_string(errno);
+    return fd;
+}
+
 FolderHandle::FolderHandle(const QString &path) : m_path(path.endsWith(u'/') ? path : path + u'/')
 {
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString why;
+    m_fd = openFolder(m_path, &why);
     if (m_fd < 0)
         throw QuizError(QStringLiteral("Impossibile aprire la cartella «%1»: %2")
-                                .arg(shortened(m_path), qt_error_string(errno)));
+                                .arg(shortened(m_path), why));
     struct stat st;
     if (::fstat(m_fd, &st) == 0) {
         m_shared = st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH));

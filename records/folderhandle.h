@@ -68,6 +68,14 @@ private:
     bool m_setgid = false;
 };
 
+// Opens a folder, step by step from the root, following a symbolic link
+// only where no one but root or the folder's owner could have put it (see
+// trustedLink); -1 with errno and, in `why`, the reason in words.
+int openFolder(const QString &path, QString *why = nullptr);
+// One step of that walk: the folder `part` inside the open folder fd, whose
+// path is `shown` (ending with a separator).
+int openSubfolder(int fd, const QByteArray &part, const QString &shown, QString *why = nullptr);
+
 // Where a record file's content is: the name itself; in a folder only the
 // player writes, where a link they made there points, as with any program.
 struct Place

@@ -92,8 +92,8 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
 // this way.
 QString lockProblem(const FolderHandle &folder)
 {
-    const QByteArray trial = QFile::encodeName(lockAttemptName(
-            QByteArray::number(QRandomGenerator::system()->generate64(), 16)));
+    const QByteArray trial = QFile::encodeName(
+            lockAttemptName(QByteArray::number(QRandomGenerator::system()->generate64(), 16)));
     const int fd = ::openat(folder.fd(), trial.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -4,6 +4,7 @@
 #include "records/recordfolder.h"
 
 #include "core/errors.h"
+#include "records/folderhandle.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,35 +157,41 @@ Setting systemSetting()
     return setting;
 }
 
-// Makes every missing folder of the path. One made inside a setgid folder
-// is setgid and group-writable like it, whatever the umask: every pupil of
-// the class stores there. Empty, or the system's reason.
+// Makes every missing folder of the path, never through a link a pupil may
+// have put in place of one of them. One made inside a setgid folder is
+// setgid and group-writable like it, whatever the umask: every pupil of
+// the class stores there. Empty, or the reason.
 QString makeFolders(const QString &path)
 {
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    QString made;
-    for (const QString &part : parts) {
-        const QString parent = made.isEmpty() ? QStringLiteral("/") : made;
-        made += u'/' + part;
-        const QByteArray native = QFile::encodeName(made);
-        if (::mkdir(native.constData(), 0777) != 0) {
-            if (errno == EEXIST)
-                continue;
-            return qt_error_string(errno);
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString walked = QStringLiteral("/");
+    QString why;
+    for (const QByteArray &part : QFile::encodeName(path).split('/')) {
+        if (fd < 0)
+            break;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const bool made = ::mkdirat(fd, part.constData(), 0777) == 0;
+        if (!made && errno != EEXIST) {
+            why = qt_error_string(errno);
+            ::close(fd);
+            return why;
         }
         struct stat above;
-        if (::stat(QFile::encodeName(parent).constData(), &above) != 0
-            || !(above.st_mode & S_ISGID))
-            continue;
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const bool setgid = ::fstat(fd, &above) == 0 && (above.st_mode & S_ISGID);
+        const int next = openSubfolder(fd, part, walked, &why);
+        ::close(fd);
+        fd = next;
+        walked += QFile::decodeName(part) + u'/';
         struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+        if (made && setgid && fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
             ::fchmod(fd,
                      (st.st_mode & 07777) | S_ISGID | S_IRGRP | S_IXGRP
                              | (above.st_mode & S_IWGRP));
-        if (fd >= 0)
-            ::close(fd);
     }
+    if (fd < 0)
+        return why;
+    ::close(fd);
     return QString();
 }
 

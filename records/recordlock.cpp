@@ -263,9 +263,8 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
     const QString attempt = lockAttemptName(m_token);
     const QByteArray attemptName = QFile::encodeName(attempt);
     const QByteArray lockName = QFile::encodeName(lockFileName);
-    m_text = QByteArray::number(::getpid()) + "\nquizzolo\n"
-            + QSysInfo::machineHostName().toUtf8() + '\n' + m_token + '\n' + thisBoot() + '\n'
-            + startOf(::getpid()) + '\n';
+    m_text = QByteArray::number(::getpid()) + "\nquizzolo\n" + QSysInfo::machineHostName().toUtf8()
+            + '\n' + m_token + '\n' + thisBoot() + '\n' + startOf(::getpid()) + '\n';
 
     const int fd = ::openat(folder.fd(), attemptName.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -331,7 +330,8 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
         LockState state;
         if (!folder.look(lockFileName, &state.st)) {
             if (late && round > 3)
-                giveUp(QStringLiteral("un'altra copia del gioco lo prende e lo lascia di continuo"));
+                giveUp(QStringLiteral(
+                        "un'altra copia del gioco lo prende e lo lascia di continuo"));
             if (round > 3)
                 QThread::msleep(10);
             continue; // released meanwhile
@@ -354,7 +354,8 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
                                       "l'amministratore può eliminare il file")
                                .arg(holderText, qt_error_string(error)));
             if (late && round > 3)
-                giveUp(QStringLiteral("un'altra copia del gioco lo prende e lo lascia di continuo"));
+                giveUp(QStringLiteral(
+                        "un'altra copia del gioco lo prende e lo lascia di continuo"));
             if (round > 3)
                 QThread::msleep(10);
             continue;
@@ -397,8 +398,8 @@ RecordLock::~RecordLock()
 bool RecordLock::stillHeld() const
 {
     struct stat own, lock;
-    if (::fstat(m_fd, &own) != 0 || !m_folder.look(lockFileName, &lock)
-        || lock.st_ino != own.st_ino || lock.st_dev != own.st_dev)
+    if (::fstat(m_fd, &own) != 0 || !m_folder.look(lockFileName, &lock) || lock.st_ino != own.st_ino
+        || lock.st_dev != own.st_dev)
         return false;
     try {
         return m_folder.readHead(lockFileName, 1024).startsWith(m_text);

@@ -291,9 +291,9 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
         for (const Place *place : {&record, &holderFile})
             ::unlinkat(place->folder->fd(), QFile::encodeName(fresh(place->name)).constData(), 0);
     };
-    const QString lockLost = QStringLiteral(
-            "Il blocco «%1» è stato tolto o sostituito durante la registrazione (da un'altra "
-            "copia del gioco o da un compagno)")
+    const QString lockLost = QStringLiteral("Il blocco «%1» è stato tolto o sostituito durante la "
+                                            "registrazione (da un'altra "
+                                            "copia del gioco o da un compagno)")
                                      .arg(QDir::toNativeSeparators(folder.lockPath()));
     try {
         record.folder->writeNew(fresh(record.name), newRecord, record.name);
@@ -325,9 +325,10 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     for (const auto &[place, bytes] :
          {std::pair{&record, newRecord}, std::pair{&holderFile, newHolder}})
         if (place->folder->readHead(place->name, maxReadBytes) != bytes)
-            throw QuizError(QStringLiteral("Il file «%1» non contiene il record appena scritto: "
-                                           "lo ha cambiato qualcun altro durante la registrazione")
-                                    .arg(QDir::toNativeSeparators(place->folder->pathOf(place->name))));
+            throw QuizError(
+                    QStringLiteral("Il file «%1» non contiene il record appena scritto: "
+                                   "lo ha cambiato qualcun altro durante la registrazione")
+                            .arg(QDir::toNativeSeparators(place->folder->pathOf(place->name))));
     if (!lock.stillHeld())
         throw QuizError(lockLost);
     // Should this removal not reach the disk, the next start finishes
@@ -397,9 +398,9 @@ void keep(const RecordFolder &folder, const QByteArray &record, const QByteArray
                                 .arg(QDir::toNativeSeparators(own), qt_error_string(errno)));
     const FolderHandle handle(own);
     // A higher pair kept earlier stays.
-    if (const auto kept = readKept(folder);
-        kept && !(textnumber::leadingNumberValue(QString::fromLocal8Bit(record))
-                  > textnumber::leadingNumberValue(QString::fromLocal8Bit(kept->first))))
+    if (const auto kept = readKept(folder); kept
+        && !(textnumber::leadingNumberValue(QString::fromLocal8Bit(record))
+             > textnumber::leadingNumberValue(QString::fromLocal8Bit(kept->first))))
         return;
     const QString name = keptName(folder);
     handle.writeNew(fresh(name), journalText(record, holder), QString());
@@ -525,8 +526,8 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
     // The player learns what became of the record when a step fails.
     bool journalled = false;
     try {
-        const StoreOutcome outcome = storeNow(folder, storing, newRecord, newHolder, lockWaitMs,
-                                              waiting, journalled);
+        const StoreOutcome outcome
+                = storeNow(folder, storing, newRecord, newHolder, lockWaitMs, waiting, journalled);
         if (keeps)
             dropKept(folder); // stored, or beaten by a higher record
         return ownGame ? outcome : StoreOutcome::BeatenMeanwhile;

@@ -261,15 +261,16 @@ void TestTextNumber::neutralised_data()
             << QStringLiteral("Zoë\r\n") << QStringLiteral("Zoë\r\n");
     QTest::newRow("a tab -> kept") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
     QTest::newRow("right-to-left override -> U+FFFD")
-            << QStringLiteral("Ugo\u202Eoen") << QStringLiteral("Ugo") + bad + QStringLiteral("oen");
+            << QStringLiteral("Ugo\u202Eoen")
+            << QStringLiteral("Ugo") + bad + QStringLiteral("oen");
     QTest::newRow("every embedding and override -> U+FFFD")
             << QStringLiteral("\u202A\u202B\u202C\u202D") << bad.repeated(4);
     QTest::newRow("isolates -> U+FFFD")
             << QStringLiteral("x\u2066\u2067\u2068\u2069") << QStringLiteral("x") + bad.repeated(4);
-    QTest::newRow("escape and bell -> U+FFFD") << QStringLiteral("\x1b[2J\x07")
-                                               << bad + QStringLiteral("[2J") + bad;
-    QTest::newRow("DEL and C1 -> U+FFFD") << QStringLiteral("a\x7f\u0085\u009b")
-                                          << QStringLiteral("a") + bad.repeated(3);
+    QTest::newRow("escape and bell -> U+FFFD")
+            << QStringLiteral("\x1b[2J\x07") << bad + QStringLiteral("[2J") + bad;
+    QTest::newRow("DEL and C1 -> U+FFFD")
+            << QStringLiteral("a\x7f\u0085\u009b") << QStringLiteral("a") + bad.repeated(3);
     QTest::newRow("marks left to right, not overrides -> kept")
             << QStringLiteral("a\u200Eb") << QStringLiteral("a\u200Eb");
 }

@@ -89,8 +89,9 @@ QString startThenStore(const records::RecordFolder &folder)
     QString done;
     try {
         QString kept;
-        const auto outcome = records::storeRecord(folder, 9, QStringLiteral("Anna"), 2000, {}, &kept);
-        done = outcome == records::StoreOutcome::Stored ? QStringLiteral("stored")
+        const auto outcome
+                = records::storeRecord(folder, 9, QStringLiteral("Anna"), 2000, {}, &kept);
+        done = outcome == records::StoreOutcome::Stored  ? QStringLiteral("stored")
                 : outcome == records::StoreOutcome::Kept ? QStringLiteral("kept: ") + kept
                                                          : QStringLiteral("beaten");
     } catch (const QuizError &e) {

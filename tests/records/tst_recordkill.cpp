@@ -10,15 +10,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -366,11 +366,10 @@ void TestRecordKill::everyDiskAndPrank_data()
     // Held at the folder's last sync, after both renames.
     QTest::newRow("a pupil rewrites a.txt as it is put in place -> not said stored, journal kept")
             << QStringList{u"HOLD_AT=6"_s} << u"rewritten midway"_s << 0 << QByteArray("kept")
-            << u"a.txt» non contiene il record appena scritto"_s
-            << QByteArray("99\r\n|Ugo\r\n");
+            << u"a.txt» non contiene il record appena scritto"_s << QByteArray("99\r\n|Ugo\r\n");
     QTest::newRow("dead lock that cannot be removed (sticky) -> told at once, kept")
-            << QStringList{u"UNLINK_REFUSED=record.lock"_s} << u"gone"_s << 0
-            << QByteArray("kept") << u"non può eliminarlo"_s << old;
+            << QStringList{u"UNLINK_REFUSED=record.lock"_s} << u"gone"_s << 0 << QByteArray("kept")
+            << u"non può eliminarlo"_s << old;
 }
 
 // A store on the disks schools use, and against a pupil's pranks, as a real
@@ -400,11 +399,12 @@ void TestRecordKill::everyDiskAndPrank()
         if (child == 0)
             ::_exit(0);
         QCOMPARE(::waitpid(child, nullptr, 0), child);
-        WRITE_BYTES(lockPath, QByteArray::number(child) + "\nquizzolo\n" + here + "\nabc\n" + boot
-                            + '\n');
+        WRITE_BYTES(lockPath,
+                    QByteArray::number(child) + "\nquizzolo\n" + here + "\nabc\n" + boot + '\n');
     } else if (lock == u"live") {
-        WRITE_BYTES(lockPath, QByteArray::number(QCoreApplication::applicationPid())
-                            + "\nquizzolo\n" + here + "\nabc\n" + boot + '\n');
+        WRITE_BYTES(lockPath,
+                    QByteArray::number(QCoreApplication::applicationPid()) + "\nquizzolo\n" + here
+                            + "\nabc\n" + boot + '\n');
         const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), old, 0), 0);
     } else if (lock == u"elsewhere") {
@@ -448,17 +448,16 @@ void TestRecordKill::everyDiskAndPrank()
     const QString kept = base.path() + u"/data/store_child/"_s;
     if (lock == u"rewritten midway") {
         // Its journal holds the pair: the next start finishes it.
-        QVERIFY2(words.endsWith(u"Il record è salvato nel diario «%1record.journal» e sarà "
-                                "completato al prossimo avvio in cui il disco lo permette."_s
-                                        .arg(dir)),
+        QVERIFY2(words.endsWith(
+                         u"Il record è salvato nel diario «%1record.journal» e sarà "
+                         "completato al prossimo avvio in cui il disco lo permette."_s.arg(dir)),
                  qPrintable(words));
         QCOMPARE(records::openRecord(dir).pair.record, u"9\r\n"_s);
         QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
     } else if (says.endsWith("kept")) {
         QVERIFY2(words.endsWith(u"Il record è conservato nella tua cartella «%1» e sarà registrato "
                                 "in una prossima partita, appena la cartella del record lo "
-                                "permette, se è ancora il migliore."_s
-                                        .arg(kept)),
+                                "permette, se è ancora il migliore."_s.arg(kept)),
                  qPrintable(words));
         // The holder is gone, or a teacher removed the lock: her next start
         // stores the kept pair, and keeps it no more.

@@ -162,7 +162,7 @@ void TestRecordStore::failedWriteGivesTheSystemsReason()
     const QString folder = base.path() + u'/';
     if (fullDisk
         && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755")
-                   != 0)
+                != 0)
         QSKIP("cannot mount a tmpfs here (needs root)");
     auto unmount = qScopeGuard([&] {
         if (fullDisk)

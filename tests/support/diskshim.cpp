@@ -320,8 +320,8 @@ int utimensat(int dir, const char *path, const struct timespec times[2], int fla
         errno = EPERM;
         return -1;
     }
-    return next<int (*)(int, const char *, const struct timespec *, int)>("utimensat")(dir, path,
-                                                                                     times, flags);
+    return next<int (*)(int, const char *, const struct timespec *, int)>("utimensat")(
+            dir, path, times, flags);
 }
 
 static bool unlinkRefused(const char *path)

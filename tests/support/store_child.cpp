@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
                 },
                 &kept);
         std::printf("%s",
-                    outcome == records::StoreOutcome::Stored        ? "stored"
+                    outcome == records::StoreOutcome::Stored         ? "stored"
                             : outcome == records::StoreOutcome::Kept ? "kept"
                                                                      : "beaten");
         std::fprintf(stderr, "%s", qPrintable(kept));
