@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace records {
@@ -38,6 +39,35 @@ QString missingFolderProblem(const QString &path)
     if (::access(QFile::encodeName(above).constData(), W_OK | X_OK) != 0)
         return QStringLiteral("la cartella non c'è e non si può creare in «%1»: %2")
                 .arg(above, qt_error_string(errno));
+    return QString();
+}
+
+// A step of the folder's path that someone other than root or the
+// folder's owner could replace with a link: the words; empty when none.
+QString unsafeStep(const QString &path)
+{
+    struct stat folder;
+    if (::stat(QFile::encodeName(path).constData(), &folder) != 0)
+        return QString();
+    QString above = QStringLiteral("/");
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        const QString step = above + part;
+        struct stat parent, st;
+        if (::lstat(QFile::encodeName(above).constData(), &parent) != 0
+            || ::lstat(QFile::encodeName(step).constData(), &st) != 0)
+            return QString();
+        const bool othersWrite = parent.st_mode & (S_IWGRP | S_IWOTH);
+        // With the sticky bit only the owner of a name may replace it.
+        const bool keptByOwner = (parent.st_mode & S_ISVTX)
+                && (st.st_uid == 0 || st.st_uid == parent.st_uid || st.st_uid == folder.st_uid);
+        if (othersWrite && !keptByOwner)
+            return QStringLiteral("«%1» sta in «%2», in cui scrivono altri utenti: uno di loro "
+                                  "potrebbe sostituirla con un collegamento (il gioco non lo "
+                                  "segue, e non registra); metti la cartella del record in una "
+                                  "cartella in cui scrive solo l'amministratore")
+                    .arg(step, above);
+        above = step + u'/';
+    }
     return QString();
 }
 
@@ -76,9 +106,15 @@ FolderReport reportRecordFolder()
                      .arg(userName(),
                           problem.isEmpty() ? QStringLiteral("possibile")
                                             : QStringLiteral("impossibile: ") + problem);
+    const QString unsafe = folder.origin() == RecordFolder::Origin::System && !missing
+            ? unsafeStep(folder.path())
+            : QString();
+    if (!unsafe.isEmpty())
+        lines << QStringLiteral("Cartella non sicura: %1").arg(unsafe);
     for (const QString &note : folder.settingNotes())
         lines << QStringLiteral("Impostazione ignorata: %1").arg(note);
-    return {lines.join(u'\n') + u'\n', problem.isEmpty() && !folder.settingRepeated(),
+    return {lines.join(u'\n') + u'\n',
+            problem.isEmpty() && unsafe.isEmpty() && !folder.settingRepeated(),
             folder.settingNotes()};
 }
 

@@ -208,6 +208,8 @@ RecordFolder RecordFolder::locate(Making making)
         folder.m_settingFile = setting.file;
         const QString conf = QDir::toNativeSeparators(setting.file);
         const QString dir = setting.value;
+        if (dir.startsWith(u'/'))
+            folder.m_intended = dir.endsWith(u'/') ? dir : dir + u'/';
         if (!setting.problem.isEmpty()) {
             folder.m_problem = QStringLiteral("Non si può leggere l'impostazione della cartella "
                                               "del record «%1»: %2")
@@ -223,8 +225,12 @@ RecordFolder RecordFolder::locate(Making making)
         } else if (making == Making::LookOnly) {
             folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
         } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
-            folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» non "
-                                              "c'è e non si può creare: %3")
+            struct stat st;
+            const bool there = ::lstat(QFile::encodeName(dir).constData(), &st) == 0;
+            folder.m_problem = (there ? QStringLiteral("La cartella del record «%1» scritta in "
+                                                       "«%2» non si può usare: %3")
+                                      : QStringLiteral("La cartella del record «%1» scritta in "
+                                                       "«%2» non c'è e non si può creare: %3"))
                                        .arg(shortened(dir), conf, reason);
         } else {
             folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';

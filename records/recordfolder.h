@@ -42,6 +42,9 @@ public:
 
     // Ends with a separator; empty when no folder can be used.
     const QString &path() const { return m_path; }
+    // The folder meant, even when it cannot be used now (a share not
+    // mounted, a link in its path): the setting's absolute path, or path().
+    QString intendedPath() const { return m_path.isEmpty() ? m_intended : m_path; }
     bool usable() const { return !m_path.isEmpty(); }
     Origin origin() const { return m_origin; }
     // The configuration file that named it, for a system folder.
@@ -63,6 +66,7 @@ public:
 
 private:
     QString m_path;
+    QString m_intended;
     Origin m_origin = Origin::Own;
     QString m_settingFile;
     QString m_problem;

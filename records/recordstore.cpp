@@ -342,7 +342,7 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
 QString keptName(const RecordFolder &folder)
 {
     return QLatin1String("pending-")
-            + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder.path()),
+            + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder.intendedPath()),
                                                            QCryptographicHash::Sha256)
                                           .toHex()
                                           .left(16))
@@ -354,7 +354,8 @@ QString keptName(const RecordFolder &folder)
 bool keepsForLater(const RecordFolder &folder)
 {
     const QString own = RecordFolder::ownPath();
-    if (!folder.usable() || own.isEmpty() || QDir::cleanPath(own) == QDir::cleanPath(folder.path()))
+    const QString meant = folder.intendedPath();
+    if (meant.isEmpty() || own.isEmpty() || QDir::cleanPath(own) == QDir::cleanPath(meant))
         return false;
     if (folder.origin() == RecordFolder::Origin::System)
         return true;
@@ -509,7 +510,7 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
 {
     // The administrator's mistakes, named at every start, are no store to
     // keep for later.
-    const bool keeps = keepsForLater(folder) && nameTooLong(folder.path()).isEmpty();
+    const bool keeps = keepsForLater(folder) && nameTooLong(folder.intendedPath()).isEmpty();
     qint16 storing = score;
     QByteArray newRecord = oneLine(QString::number(score));
     QByteArray newHolder = oneLine(holder);

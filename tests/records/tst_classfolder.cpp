@@ -85,7 +85,12 @@ QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArr
 // why, or "failed: " and its report), joined by '#'.
 QString startThenStore(const records::RecordFolder &folder)
 {
-    const records::Opening opening = records::openRecord(folder);
+    records::Opening opening;
+    try {
+        opening = records::openRecord(folder);
+    } catch (const QuizError &e) {
+        return QStringLiteral("<the start failed> ") + e.message();
+    }
     QString done;
     try {
         QString kept;
@@ -482,6 +487,9 @@ void TestClassFolder::pranksNeverCostARecord_data()
             << u"ha anche un altro nome"_s;
     QTest::newRow("in place, a flock held on a.txt -> waits its bound, kept")
             << u"flock"_s << QString() << QByteArray("5\r\n|Zeno\r\n") << u"lo tiene bloccato"_s;
+    QTest::newRow("the class folder swapped for a link to her home -> not followed, kept")
+            << u"folderlink"_s << u"è un collegamento simbolico in"_s << QByteArray("|")
+            << u"è un collegamento simbolico in"_s;
     QTest::newRow("sticky folder, a store cut short -> no hang, told, kept")
             << u"sticky"_s << u"ha lo sticky bit"_s << QByteArray("7\r\n|Bruno\r\n")
             << u"non può eliminarlo"_s;
@@ -541,6 +549,22 @@ void TestClassFolder::pranksNeverCostARecord()
         char x;
         QCOMPARE(::read(ready[0], &x, 1), ssize_t(1));
         ::close(ready[0]);
+    } else if (prank == u"folderlink") {
+        // The class folder sits in a folder the class writes.
+        const QByteArray above = QFile::encodeName(m_folder + u".."_s);
+        QCOMPARE(::chown(above.constData(), 0, m_gid), 0);
+        QCOMPARE(::chmod(above.constData(), 02775), 0);
+        QCOMPARE(as(m_bruno, m_gid,
+                    [&] {
+                        const QByteArray classe = folder.chopped(1);
+                        return ::rename(classe.constData(), (classe + ".vera").constData()) == 0
+                                        && ::symlink(QFile::encodeName(m_home).constData(),
+                                                     classe.constData())
+                                                == 0
+                                ? QByteArray("ok")
+                                : QByteArray("swap");
+                    }),
+                 QByteArray("ok"));
     } else if (prank == u"sticky") {
         QCOMPARE(::chmod(folder.constData(), 01777), 0);
         // Bruno's store cut short by a logout: its lock and journal stay.
@@ -562,10 +586,18 @@ void TestClassFolder::pranksNeverCostARecord()
                  QByteArray("ok"));
     }
 
+    // The administrator's setting names the class folder.
+    const QString etc = m_data.path() + u"/etc"_s;
+    QVERIFY(QDir().mkpath(etc + u"/Quizzolo"_s));
+    WRITE_BYTES(etc + u"/Quizzolo/Quizzolo.conf"_s, "RecordFolder=" + folder + '\n');
+    const auto classFolder = [&] {
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(etc));
+        return records::RecordFolder::locate();
+    };
     QElapsedTimer clock;
     clock.start();
     const QString told = QString::fromUtf8(
-            as(m_anna, annasGroup, [&] { return startThenStore(m_folder).toUtf8(); }));
+            as(m_anna, annasGroup, [&] { return startThenStore(classFolder()).toUtf8(); }));
     if (holder > 0) {
         ::close(holding[1]);
         QCOMPARE(::waitpid(holder, nullptr, 0), holder);
@@ -582,18 +614,23 @@ void TestClassFolder::pranksNeverCostARecord()
                      && done.endsWith(u"se è ancora il migliore."),
              qPrintable(done));
     QCOMPARE(bytesOf(m_home + u"diario.txt"_s), QByteArray("Anna's secret\n"));
+    QVERIFY(!QFileInfo::exists(m_home + u"a.txt"_s));
 
     // The teacher mends the folder.
     if (prank == u"hardlink") {
         QCOMPARE(::unlink(a.constData()), 0);
         WRITE_BYTES(m_folder + u"a.txt"_s, "5\r\n");
         QCOMPARE(::chmod(a.constData(), 0666), 0);
+    } else if (prank == u"folderlink") {
+        const QByteArray classe = folder.chopped(1);
+        QCOMPARE(::unlink(classe.constData()), 0);
+        QCOMPARE(::rename((classe + ".vera").constData(), classe.constData()), 0);
     } else if (prank == u"sticky") {
         QCOMPARE(::unlink(QFile::encodeName(m_folder + u"record.lock"_s).constData()), 0);
         QCOMPARE(::chmod(folder.constData(), 02775), 0);
     }
     const QByteArray next = as(m_anna, annasGroup, [&] {
-        const records::Opening opening = records::openRecord(m_folder);
+        const records::Opening opening = records::openRecord(classFolder());
         return (opening.pair.record + u'|' + opening.pair.holder).toUtf8();
     });
     QCOMPARE(next, QByteArray("9\r\n|Anna\r\n"));

@@ -415,6 +415,10 @@ void TestRecordStore::reportSaysFolderOriginAndOutcome_data()
             << u"<base>/file/3B/ (non c'è ancora: la crea il primo gioco)"_s
             << u"l'amministratore"_s << u"impossibile: al posto di «<base>/file» c'è un file"_s
             << false;
+    // A pupil could rename it and put a link in its place.
+    QTest::newRow("a class folder inside a folder others write -> named unsafe")
+            << u"RecordFolder=<base>/aperta/classe\n<open>"_s << u"<base>/aperta/classe/"_s
+            << u"l'amministratore"_s << u"possibile"_s << false;
     QTest::newRow("RecordFolder twice -> the first, the setting not right")
             << u"RecordFolder=<base>/classe\nRecordFolder=<base>/altra\n"_s << u"<base>/classe/"_s
             << u"l'amministratore"_s << u"possibile"_s << false;
@@ -446,6 +450,12 @@ void TestRecordStore::reportSaysFolderOriginAndOutcome()
         WRITE_BYTES(base.filePath(u"classe/n.txt"_s), "Ada\r\n");
         QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"classe/a.txt"_s)).constData(), 0444), 0);
     }
+    const bool open = setting.contains(u"<open>");
+    if (open) {
+        setting.remove(u"<open>"_s);
+        QVERIFY(QDir().mkpath(base.filePath(u"aperta/classe"_s)));
+        QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"aperta"_s)).constData(), 0777), 0);
+    }
     if (!setting.isNull())
         WRITE_BYTES(base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s), expand(setting).toUtf8());
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
@@ -459,6 +469,9 @@ void TestRecordStore::reportSaysFolderOriginAndOutcome()
              qPrintable(lines[2]));
     QVERIFY2(lines[2].contains(u": "_s + expand(outcome)), qPrintable(lines[2]));
     QCOMPARE(report.storable, storable);
+    QCOMPARE(report.text.contains(u"Cartella non sicura: «%1» sta in «%2/»"_s.arg(
+                     base.filePath(u"aperta/classe"_s), base.filePath(u"aperta"_s))),
+             open);
     // Looking makes nothing: a folder made by root would shut the pupils out.
     QVERIFY(!QFileInfo::exists(base.filePath(u"nuova"_s)));
     QVERIFY(!QFileInfo::exists(dir));
