@@ -23,6 +23,11 @@ const char helpText[] = "Uso: quizzolo [opzioni]\n"
                         "  --record-folder  dice quale cartella del record vale, chi l'ha scelta\n"
                         "                   e se l'utente vi può registrare il record, ed esce\n"
                         "                   (stato 0 se può, 1 se no)\n"
+                        "  --record-folder --prepare GRUPPO\n"
+                        "                   (da amministratore) crea la cartella del record\n"
+                        "                   indicata in Quizzolo.conf, del gruppo GRUPPO (2775),\n"
+                        "                   con a.txt e n.txt vuoti, senza cambiare ciò che c'è,\n"
+                        "                   e scrive in Quizzolo.conf su quale disco sta\n"
                         "\n"
                         "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
                         "nella cartella della classe se l'amministratore l'ha indicata\n"
@@ -63,9 +68,12 @@ int answerCommandLine(int argc, char *argv[])
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption recordFolder(QStringLiteral("record-folder"), QString());
+    const QCommandLineOption prepare(QStringLiteral("prepare"), QString(),
+                                     QStringLiteral("gruppo"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(recordFolder);
+    parser.addOption(prepare);
     // The options every Qt program takes (QApplication removes them).
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
@@ -84,6 +92,8 @@ int answerCommandLine(int argc, char *argv[])
     } else if (!parser.positionalArguments().isEmpty()) {
         wrong = QStringLiteral("argomento inatteso «%1»")
                         .arg(parser.positionalArguments().constFirst());
+    } else if (parser.isSet(prepare) && !parser.isSet(recordFolder)) {
+        wrong = QStringLiteral("--prepare va insieme a --record-folder");
     }
     if (!wrong.isEmpty()) {
         std::fprintf(stderr, "quizzolo: %s\nProva «quizzolo --help».\n",
@@ -99,7 +109,9 @@ int answerCommandLine(int argc, char *argv[])
         return 0;
     }
     if (parser.isSet(recordFolder)) {
-        const records::FolderReport report = records::reportRecordFolder();
+        const records::FolderReport report = parser.isSet(prepare)
+                ? records::prepareRecordFolder(parser.value(prepare))
+                : records::reportRecordFolder();
         std::fputs(report.text.toLocal8Bit().constData(), stdout);
         printSettingNotes(report.settingNotes);
         return report.storable ? 0 : 1;

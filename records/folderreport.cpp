@@ -4,13 +4,17 @@
 #include "records/folderreport.h"
 
 #include "core/errors.h"
+#include "records/folderhandle.h"
 #include "records/forecast.h"
 #include "records/recordfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +120,128 @@ FolderReport reportRecordFolder()
     return {lines.join(u'\n') + u'\n',
             problem.isEmpty() && unsafe.isEmpty() && !folder.settingRepeated(),
             folder.settingNotes()};
+}
+
+namespace {
+
+// The setting file with RecordFolderDisk= set to `disk`: the line replaced
+// where there is one, else put after RecordFolder=. Written aside, flushed
+// and renamed over it, with its mode. Empty, or the reason.
+QString writeDiskKey(const QString &conf, const QString &disk)
+{
+    QFile file(conf);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    QList<QByteArray> lines = file.readAll().split('\n');
+    const auto permissions = file.permissions();
+    file.close();
+    const QByteArray key = "RecordFolderDisk=" + disk.toUtf8();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.startsWith("RecordFolderDisk") && line.mid(16).trimmed().startsWith('=')) {
+            lines[i] = key;
+            at = -2;
+            break;
+        }
+        if (at == -1 && line.startsWith("RecordFolder") && line.mid(12).trimmed().startsWith('='))
+            at = i + 1;
+    }
+    if (at >= 0)
+        lines.insert(at, key);
+    QSaveFile out(conf);
+    if (!out.open(QIODevice::WriteOnly) || out.write(lines.join('\n')) < 0
+        || !out.setPermissions(permissions) || !out.commit())
+        return out.errorString();
+    return QString();
+}
+
+} // namespace
+
+FolderReport prepareRecordFolder(const QString &group)
+{
+    FolderReport report;
+    const auto fail = [&](const QString &why) {
+        report.text += QStringLiteral("Impossibile preparare la cartella del record: %1\n").arg(why);
+        report.storable = false;
+        return report;
+    };
+    if (::geteuid() != 0)
+        return fail(QStringLiteral("serve l'amministratore (root)"));
+    RecordFolder folder;
+    try {
+        folder = RecordFolder::locate(RecordFolder::Making::LookOnly);
+    } catch (const QuizError &e) {
+        return fail(e.message());
+    }
+    report.settingNotes = folder.settingNotes();
+    const QString path = folder.intendedPath();
+    if (folder.origin() != RecordFolder::Origin::System || path.isEmpty())
+        return fail(!folder.problem().isEmpty()
+                            ? folder.problem()
+                            : QStringLiteral("nessuna impostazione di sistema la indica (scrivi "
+                                             "RecordFolder= in %1)")
+                                      .arg(RecordFolder::settingFiles().value(0)));
+    const struct group *gr = ::getgrnam(group.toLocal8Bit().constData());
+    if (!gr)
+        return fail(QStringLiteral("il gruppo «%1» non c'è").arg(group));
+    const gid_t gid = gr->gr_gid;
+
+    // The folder above must be there: on a share, the mounted share.
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    if (::mkdir(native.constData(), 0700) == 0) {
+        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 02775) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            return fail(qt_error_string(error));
+        }
+        ::close(fd);
+        report.text += QStringLiteral("Creata la cartella %1 (root:%2, 2775)\n").arg(path, group);
+    } else if (errno == EEXIST) {
+        report.text += QStringLiteral("La cartella %1 c'è già: non la cambio\n").arg(path);
+    } else {
+        return fail(QStringLiteral("«%1»: %2").arg(path, qt_error_string(errno)));
+    }
+    QString why;
+    const int dir = openFolder(path, &why);
+    if (dir < 0)
+        return fail(why);
+    for (QLatin1String name : {recordFileName, holderFileName}) {
+        const int fd = ::openat(dir, QFile::encodeName(name).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            report.text += QStringLiteral("Il file %1%2 c'è già: non lo cambio\n").arg(path, name);
+            continue;
+        }
+        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 0664) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            ::close(dir);
+            return fail(QStringLiteral("«%1%2»: %3").arg(path, name, qt_error_string(error)));
+        }
+        ::close(fd);
+        report.text += QStringLiteral("Creato il file %1%2, vuoto (root:%3, 0664)\n")
+                               .arg(path, name, group);
+    }
+    const QString disk = diskOf(dir);
+    ::close(dir);
+    if (disk == folder.expectedDisk()) {
+        report.text += QStringLiteral("Il disco della cartella (%1) è già scritto in %2\n")
+                               .arg(disk, folder.settingFile());
+    } else if (const QString failed = writeDiskKey(folder.settingFile(), disk);
+               !failed.isEmpty()) {
+        return fail(QStringLiteral("«%1»: %2").arg(folder.settingFile(), failed));
+    } else {
+        report.text += QStringLiteral("Scritto RecordFolderDisk=%1 in %2: se un giorno la "
+                                      "cartella non è su questo disco (un disco di rete non "
+                                      "collegato), il gioco non vi registra\n")
+                               .arg(disk, folder.settingFile());
+    }
+    report.storable = true;
+    return report;
 }
 
 } // namespace records

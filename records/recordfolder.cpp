@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace records {
@@ -50,20 +52,21 @@ struct Setting
     QString value; // as written; empty when the file sets none
     QString problem; // the file exists but cannot be read
     QStringList notes; // keys the game does not know, in every file read
-    bool repeated = false; // RecordFolder given twice
+    bool repeated = false; // a key given twice
+    QString disk; // the kind of disk the folder was prepared on; empty: any
 };
 
-// RecordFolder= in the general section or in [Quizzolo], read as written:
-// QSettings would split a value at commas and cut it at a semicolon, which
-// are as good in a path as any other character. Anything else in the file
-// is a mistake the administrator would not otherwise hear of: a misspelt
-// key leaves every pupil with a record of their own.
-QString recordFolderKey(const QByteArray &text, const QString &conf, QStringList &notes,
-                        bool &repeated)
+// RecordFolder= (and RecordFolderDisk=, which --prepare writes) in the
+// general section or in [Quizzolo], read as written: QSettings would split a
+// value at commas and cut it at a semicolon, which are as good in a path as
+// any other character. Anything else in the file is a mistake the
+// administrator would not otherwise hear of: a misspelt key leaves every
+// pupil with a record of their own. A key given twice is named too: which
+// one was meant, nobody can tell; the first holds.
+void readSettingText(const QByteArray &text, const QString &conf, Setting &setting)
 {
     QString section;
-    QString value;
-    int valueLine = 0;
+    QHash<QString, int> given; // key -> line
     int number = 0;
     for (QByteArray line : text.split('\n')) {
         ++number;
@@ -77,33 +80,35 @@ QString recordFolderKey(const QByteArray &text, const QString &conf, QStringList
         }
         const qsizetype eq = line.indexOf('=');
         if (eq < 0) {
-            notes << QStringLiteral("%1: riga non compresa «%2»")
-                             .arg(where, QString::fromUtf8(line));
+            setting.notes << QStringLiteral("%1: riga non compresa «%2»")
+                                     .arg(where, QString::fromUtf8(line));
             continue;
         }
         const QString key = QString::fromUtf8(line.left(eq).trimmed());
         const bool ours = section.isEmpty() || section == u"General" || section == u"Quizzolo";
-        if (key != u"RecordFolder" || !ours) {
-            notes << QStringLiteral("%1: chiave sconosciuta «%2» (la sola chiave è RecordFolder, "
-                                    "in cima al file o sotto [Quizzolo])")
-                             .arg(where, ours ? key : section + u'/' + key);
+        if ((key != u"RecordFolder" && key != u"RecordFolderDisk") || !ours) {
+            setting.notes << QStringLiteral("%1: chiave sconosciuta «%2» (le sole chiavi sono "
+                                            "RecordFolder e RecordFolderDisk, in cima al file o "
+                                            "sotto [Quizzolo])")
+                                     .arg(where, ours ? key : section + u'/' + key);
             continue;
         }
+        if (given.contains(key)) {
+            setting.repeated = true;
+            setting.notes << QStringLiteral("%1: %2 è già data alla riga %3 (vale quella)")
+                                     .arg(where, key)
+                                     .arg(given.value(key));
+            continue;
+        }
+        given.insert(key, number);
         QByteArray raw = line.mid(eq + 1).trimmed();
         if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
             raw = raw.mid(1, raw.size() - 2);
-        if (valueLine > 0) {
-            // Which one the administrator meant, nobody can tell.
-            repeated = true;
-            notes << QStringLiteral("%1: RecordFolder è già data alla riga %2 (vale quella)")
-                             .arg(where)
-                             .arg(valueLine);
-            continue;
-        }
-        value = QFile::decodeName(raw);
-        valueLine = number;
+        if (key == u"RecordFolder")
+            setting.value = QFile::decodeName(raw);
+        else
+            setting.disk = QString::fromUtf8(raw);
     }
-    return value;
 }
 
 QString configDirs()
@@ -147,12 +152,14 @@ Setting systemSetting()
         if (n < 0)
             return unusable(qt_error_string(error));
         text.truncate(n);
-        if (const QString value = recordFolderKey(text, conf, setting.notes, setting.repeated);
-            !value.isEmpty()) {
-            setting.file = conf;
-            setting.value = value;
-            return setting;
+        Setting read;
+        read.notes = setting.notes;
+        readSettingText(text, conf, read);
+        if (!read.value.isEmpty()) {
+            read.file = conf;
+            return read;
         }
+        setting.notes = read.notes;
     }
     return setting;
 }
@@ -205,6 +212,7 @@ RecordFolder RecordFolder::locate(Making making)
         folder.m_origin = Origin::System;
         folder.m_notes = setting.notes;
         folder.m_settingRepeated = setting.repeated;
+        folder.m_disk = setting.disk;
         folder.m_settingFile = setting.file;
         const QString conf = QDir::toNativeSeparators(setting.file);
         const QString dir = setting.value;
@@ -222,6 +230,10 @@ RecordFolder RecordFolder::locate(Making making)
             folder.m_problem = QStringLiteral("Al posto della cartella del record «%1» scritta in "
                                               "«%2» c'è un file")
                                        .arg(shortened(dir), conf);
+        } else if (const QString wrongDisk = diskProblem(dir, setting.disk);
+                   !wrongDisk.isEmpty()) {
+            // A share not mounted today: never made, nor written, underneath.
+            folder.m_problem = wrongDisk;
         } else if (making == Making::LookOnly) {
             folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
         } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
@@ -259,6 +271,59 @@ RecordFolder RecordFolder::locate(Making making)
     RecordFolder folder(dir);
     folder.m_notes = setting.notes;
     return folder;
+}
+
+namespace {
+
+QString diskKind(const struct statfs &disk)
+{
+    switch (quint32(disk.f_type)) {
+    case 0xEF53: return QStringLiteral("ext4");
+    case 0x01021994: return QStringLiteral("tmpfs");
+    case 0x858458F6: return QStringLiteral("ramfs");
+    case 0x6969: return QStringLiteral("nfs");
+    case 0xFF534D42: return QStringLiteral("cifs");
+    case 0xFE534D42: return QStringLiteral("smb2");
+    case 0x517B: return QStringLiteral("smb");
+    case 0x65735546: return QStringLiteral("fuse");
+    case 0x4D44: return QStringLiteral("vfat");
+    case 0x2011BAB0: return QStringLiteral("exfat");
+    case 0x5346544E: return QStringLiteral("ntfs");
+    case 0x9123683E: return QStringLiteral("btrfs");
+    case 0x58465342: return QStringLiteral("xfs");
+    case 0x794C7630: return QStringLiteral("overlay");
+    case 0x47504653: return QStringLiteral("gpfs");
+    case 0x0BD00BD0: return QStringLiteral("lustre");
+    case 0x73717368: return QStringLiteral("squashfs");
+    case 0xF2F52010: return QStringLiteral("f2fs");
+    case 0x2FC12FC1: return QStringLiteral("zfs");
+    }
+    return QStringLiteral("0x%1").arg(quint32(disk.f_type), 0, 16);
+}
+
+} // namespace
+
+QString diskOf(int fd)
+{
+    struct statfs disk;
+    return ::fstatfs(fd, &disk) == 0 ? diskKind(disk) : QString();
+}
+
+QString diskProblem(const QString &path, const QString &expected)
+{
+    if (expected.isEmpty())
+        return QString();
+    // The folder, or the nearest folder above it that is there.
+    QString there = QDir::cleanPath(path);
+    struct statfs disk;
+    while (::statfs(QFile::encodeName(there).constData(), &disk) != 0 && there != u"/")
+        there = QFileInfo(there).path();
+    const QString found = diskKind(disk);
+    if (found == expected)
+        return QString();
+    return QStringLiteral("La cartella del record «%1» non è sul disco preparato per lei (%2) ma "
+                          "su un altro (%3): forse il disco di rete non è collegato")
+            .arg(shortened(path), expected, found);
 }
 
 QString RecordFolder::ownPath()

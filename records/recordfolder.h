@@ -54,7 +54,10 @@ public:
     // What in the setting files read the game does not understand, a line
     // each naming the file and the line.
     const QStringList &settingNotes() const { return m_notes; }
-    // The setting gives RecordFolder more than once: a mistake to mend.
+    // The kind of disk the administrator prepared the folder on
+    // (RecordFolderDisk=, written by --prepare); empty: any.
+    const QString &expectedDisk() const { return m_disk; }
+    // The setting gives a key more than once: a mistake to mend.
     bool settingRepeated() const { return m_settingRepeated; }
     // The player's own data folder, with a separator; empty when there is none.
     static QString ownPath();
@@ -72,7 +75,16 @@ private:
     QString m_problem;
     QStringList m_notes;
     bool m_settingRepeated = false;
+    QString m_disk;
 };
+
+// The kind of disk an open file or folder is on, by its file system's
+// magic number ("nfs", "ext4", ... or the number in hex).
+QString diskOf(int fd);
+// Why the folder (or, while it is missing, the nearest folder above it) is
+// not on the kind of disk expected, in words for the player; empty when it
+// is, or when any will do.
+QString diskProblem(const QString &path, const QString &expected);
 
 // A path of thousands of characters, cut in the middle for a box.
 QString shortened(const QString &path);

@@ -252,6 +252,11 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     if (const QString tooLong = nameTooLong(folder.path()); !tooLong.isEmpty())
         throw QuizError(tooLong);
     const FolderHandle handle(folder.path());
+    // The share may have gone since the start: never store underneath.
+    if (!folder.expectedDisk().isEmpty() && diskOf(handle.fd()) != folder.expectedDisk())
+        throw QuizError(QStringLiteral("La cartella del record «%1» non è sul disco preparato "
+                                       "per lei (%2): forse il disco di rete non è collegato")
+                                .arg(shortened(folder.path()), folder.expectedDisk()));
     if (writesInPlace(handle))
         return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs, waiting);
     // A step that fails for a reason the start foretold says it as the

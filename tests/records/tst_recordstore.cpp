@@ -61,6 +61,8 @@ private slots:
     void fileStepsNeverFollowALinkInASharedFolder();
     void storeProblemIsForetold_data();
     void storeProblemIsForetold();
+    void shareNotMountedIsNeverWrittenUnder_data();
+    void shareNotMountedIsNeverWrittenUnder();
 
 private:
     QString dir;
@@ -941,6 +943,107 @@ void TestRecordStore::storeProblemIsForetold()
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left.filter(u".new"_s).isEmpty() && !left.contains(u"record.lock"_s),
              qPrintable(left.join(u' ')));
+}
+
+// A class folder on a share, prepared by the administrator: on a day the
+// share is not mounted, nothing is made or stored on the local disk under
+// its mount point; the start and the report say so, a winning score is kept,
+// and once the share is back the next start stores it.
+void TestRecordStore::shareNotMountedIsNeverWrittenUnder_data()
+{
+    QTest::addColumn<QString>("below"); // the folder's path below the mount point
+    QTest::newRow("the folder is the mount point, made 2775 -> nothing stored under it")
+            << QString();
+    QTest::newRow("the folder below the mount point -> nothing made under it") << u"/classe"_s;
+}
+
+void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
+{
+    QFETCH(QString, below);
+    if (::geteuid() != 0)
+        QSKIP("needs root: mounts, and the administrator's command");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString server = base.filePath(u"server"_s);
+    const QString share = base.filePath(u"share"_s);
+    QVERIFY(QDir().mkpath(server) && QDir().mkpath(share));
+    const QByteArray serverPath = QFile::encodeName(server);
+    const QByteArray sharePath = QFile::encodeName(share);
+    QCOMPARE(::chmod(sharePath.constData(), 02775), 0); // as the README makes a folder
+    if (::mount("ramfs", serverPath.constData(), "ramfs", 0, nullptr) != 0)
+        QSKIP("cannot mount a ramfs here");
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount(sharePath.constData());
+        ::umount(serverPath.constData());
+    });
+    const auto mountShare = [&] {
+        mounted = ::mount(serverPath.constData(), sharePath.constData(), nullptr, MS_BIND, nullptr)
+                == 0;
+        return mounted;
+    };
+    QVERIFY(mountShare());
+    QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
+    const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
+    const QByteArray setting = "RecordFolder=" + sharePath + QFile::encodeName(below);
+    WRITE_BYTES(conf, "# la classe\n" + setting + '\n');
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+    const QString folder = share + below + u'/';
+
+    const records::FolderReport prepared = records::prepareRecordFolder(u"root"_s);
+    QVERIFY2(prepared.storable, qPrintable(prepared.text));
+    const QString made = below.isEmpty() ? u"La cartella %1 c'è già: non la cambio\n"_s
+                                         : u"Creata la cartella %1 (root:root, 2775)\n"_s;
+    QCOMPARE(prepared.text,
+             (made
+              + u"Creato il file %1a.txt, vuoto (root:root, 0664)\n"
+                "Creato il file %1n.txt, vuoto (root:root, 0664)\n"
+                "Scritto RecordFolderDisk=ramfs in %2: se un giorno la cartella non è su questo "
+                "disco (un disco di rete non collegato), il gioco non vi registra\n"_s)
+                     .arg(folder, conf));
+    QCOMPARE(bytesOf(conf), "# la classe\n" + setting + "\nRecordFolderDisk=ramfs\n");
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    if (!below.isEmpty())
+        QCOMPARE(int(st.st_mode & 07777), 02775);
+    QCOMPARE(records::storeRecord(records::RecordFolder::locate(), 7, u"Ada"_s),
+             records::StoreOutcome::Stored);
+
+    // A day the share is not mounted: its mount point is an empty local folder.
+    const records::RecordFolder atStart = records::RecordFolder::locate();
+    QCOMPARE(::umount(sharePath.constData()), 0);
+    mounted = false;
+    // A game that started before it went.
+    QCOMPARE(records::storeRecord(atStart, 8, u"Bea"_s, 500), records::StoreOutcome::Kept);
+    QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    const records::RecordFolder away = records::RecordFolder::locate();
+    QVERIFY(!away.usable());
+    QVERIFY2(away.problem().contains(u"non è sul disco preparato per lei (ramfs)"),
+             qPrintable(away.problem()));
+    const records::Opening opening = records::openRecord(away);
+    QCOMPARE(opening.warning, away.problem());
+    QString kept;
+    QCOMPARE(records::storeRecord(away, 9, u"Ugo"_s, 500, {}, &kept),
+             records::StoreOutcome::Kept);
+    QVERIFY2(kept.contains(u"Il record è conservato"), qPrintable(kept));
+    QVERIFY(!records::reportRecordFolder().storable);
+    QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // The share is back: the next start stores what was kept.
+    QVERIFY(mountShare());
+    const records::Opening back = records::openRecord(records::RecordFolder::locate());
+    QCOMPARE(back.pair.record + u'|' + back.pair.holder, u"9\r\n|Ugo\r\n"_s);
+    QCOMPARE(bytesOf(server + below + u"/a.txt"_s) + '|' + bytesOf(server + below + u"/n.txt"_s),
+             QByteArray("9\r\n|Ugo\r\n"));
+    // Prepared again: nothing that is there changes.
+    const records::FolderReport again = records::prepareRecordFolder(u"root"_s);
+    QVERIFY2(again.storable && again.text.contains(u"c'è già: non la cambio"_s)
+                     && !again.text.contains(u"Creat"_s),
+             qPrintable(again.text));
+    QCOMPARE(bytesOf(server + below + u"/a.txt"_s), QByteArray("9\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)
