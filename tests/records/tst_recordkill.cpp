@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,8 @@ private slots:
     void storeWhereTheDiskGivesNoSizes();
     void everyDiskAndPrank_data();
     void everyDiskAndPrank();
+    void realFatSticks_data();
+    void realFatSticks();
 };
 
 namespace {
@@ -471,6 +475,75 @@ void TestRecordKill::everyDiskAndPrank()
         QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
         QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+    QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+void TestRecordKill::realFatSticks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FAT (fusefat) -> stored, one pair whatever the case of a name") << u"vfat"_s;
+    QTest::newRow("exFAT (exfat-fuse) -> stored, one pair whatever the case of a name")
+            << u"exfat"_s;
+}
+
+// A real FAT or exFAT stick, through FUSE: no hard links, no modes, names
+// that ignore case. The store takes its lock without link(), and a pupil's
+// A.TXT is the record file itself, never a second record beside it.
+void TestRecordKill::realFatSticks()
+{
+    QFETCH(QString, kind);
+    const QString mkfs = kind == u"vfat" ? u"mkfs.vfat"_s : u"mkfs.exfat"_s;
+    const QString fuse = kind == u"vfat" ? u"fusefat"_s : u"mount.exfat-fuse"_s;
+    if (::geteuid() != 0 || !QFileInfo(u"/dev/fuse"_s).exists())
+        QSKIP("needs root and /dev/fuse to mount a FAT image");
+    for (const QString &tool : {mkfs, fuse, u"fusermount"_s})
+        if (QStandardPaths::findExecutable(tool).isEmpty()
+            && QStandardPaths::findExecutable(tool, {u"/sbin"_s, u"/usr/sbin"_s}).isEmpty())
+            QSKIP(qPrintable(tool + u" is not installed"_s));
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString image = base.filePath(u"stick.img"_s);
+    const QString stick = base.filePath(u"stick"_s);
+    QVERIFY(QDir().mkpath(stick));
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(8 * 1024 * 1024));
+    file.close();
+    QProcess quiet;
+    const auto run = [&](const QString &program, const QStringList &arguments) {
+        quiet.start(program, arguments);
+        return quiet.waitForFinished(30000) && quiet.exitStatus() == QProcess::NormalExit
+                && quiet.exitCode() == 0;
+    };
+    QVERIFY(run(mkfs, {image}));
+    QString device = image;
+    if (kind == u"exfat") { // it wants a block device
+        if (!run(u"losetup"_s, {u"-f"_s, u"--show"_s, image}))
+            QSKIP("no loop device here");
+        device = QString::fromLocal8Bit(quiet.readAllStandardOutput()).trimmed();
+    }
+    auto detach = qScopeGuard([&] {
+        run(u"fusermount"_s, {u"-u"_s, stick});
+        if (device != image)
+            run(u"losetup"_s, {u"-d"_s, device});
+    });
+    QVERIFY(run(fuse, kind == u"vfat" ? QStringList{u"-o"_s, u"rw+"_s, device, stick}
+                                      : QStringList{device, stick}));
+    const QString dir = stick + u'/';
+    const QStringList settings{u"XDG_DATA_HOME="_s + base.filePath(u"data"_s)};
+    const auto store = [&](const QString &score, const QString &holder) {
+        QProcess child;
+        child.setProcessEnvironment(childEnvironment(DISK_SHIM, settings));
+        child.start(QStringLiteral(STORE_CHILD), {dir, score, holder});
+        child.waitForFinished(30000);
+        return child.readAllStandardOutput() + child.readAllStandardError();
+    };
+    QCOMPARE(store(u"9"_s, u"Ugo"_s), QByteArray("stored"));
+    QCOMPARE(pairIn(dir), newRecord + '|' + newHolder);
+    // The same file by another case: no second record beside it.
+    WRITE_BYTES(dir + u"A.TXT"_s, "99\r\n");
+    QCOMPARE(records::openRecord(dir).pair.record, u"99\r\n"_s);
+    QCOMPARE(store(u"100"_s, u"Bea"_s), QByteArray("stored"));
+    QCOMPARE(pairIn(dir), QByteArray("100\r\n|Bea\r\n"));
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
