@@ -644,9 +644,14 @@ void TestRecordStore::oddJournalOrLockIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("kind"); // what the start says it is; empty: nothing
     QTest::newRow("FIFO at record.journal -> removed unopened, stored")
-            << u"record.journal"_s << true;
-    QTest::newRow("FIFO at record.lock -> refused, no hang") << u"record.lock"_s << false;
+            << u"record.journal"_s << true << QString();
+    QTest::newRow("FIFO at record.lock -> refused, no hang")
+            << u"record.lock"_s << false << u"FIFO"_s;
+    // The player's own folder is shared with no one: no words about one.
+    QTest::newRow("link at record.lock of her own folder -> refused, said as a lock")
+            << u"record.lock->"_s << false << u"collegamento simbolico, che per il blocco"_s;
 }
 
 // Neither is opened when it is not a regular file: a FIFO would hang the
@@ -656,10 +661,16 @@ void TestRecordStore::oddJournalOrLockIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(bool, stored);
+    QFETCH(QString, kind);
     QVERIFY(QDir().mkpath(dir));
     WRITE_BYTES(dir + u"a.txt"_s, "2\r\n");
     WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
-    QCOMPARE(::mkfifo(QFile::encodeName(dir + name).constData(), 0644), 0);
+    if (name.endsWith(u"->")) {
+        name.chop(2);
+        QVERIFY(QFile::link(dir + u"a.txt"_s, dir + name));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir + name).constData(), 0644), 0);
+    }
     QElapsedTimer clock;
     clock.start();
     const records::Opening opening = records::openRecord(dir);
@@ -678,10 +689,11 @@ void TestRecordStore::oddJournalOrLockIsRefused()
         QVERIFY(!QFileInfo::exists(dir + name));
         return;
     }
-    QVERIFY2(opening.warning.contains(dir + name) && opening.warning.contains(u"FIFO"),
+    QVERIFY2(opening.warning.contains(dir + name) && opening.warning.contains(kind)
+                     && !opening.warning.contains(u"condivisa"),
              qPrintable(opening.warning));
     QVERIFY2(report.contains(dir + name), qPrintable(report));
-    QVERIFY2(report.contains(u"FIFO"), qPrintable(report));
+    QVERIFY2(report.contains(kind), qPrintable(report));
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
 }
 
