@@ -162,7 +162,8 @@ FolderReport prepareRecordFolder(const QString &group)
 {
     FolderReport report;
     const auto fail = [&](const QString &why) {
-        report.text += QStringLiteral("Impossibile preparare la cartella del record: %1\n").arg(why);
+        report.text
+                += QStringLiteral("Impossibile preparare la cartella del record: %1\n").arg(why);
         report.storable = false;
         return report;
     };
@@ -231,8 +232,7 @@ FolderReport prepareRecordFolder(const QString &group)
     if (disk == folder.expectedDisk()) {
         report.text += QStringLiteral("Il disco della cartella (%1) è già scritto in %2\n")
                                .arg(disk, folder.settingFile());
-    } else if (const QString failed = writeDiskKey(folder.settingFile(), disk);
-               !failed.isEmpty()) {
+    } else if (const QString failed = writeDiskKey(folder.settingFile(), disk); !failed.isEmpty()) {
         return fail(QStringLiteral("«%1»: %2").arg(folder.settingFile(), failed));
     } else {
         report.text += QStringLiteral("Scritto RecordFolderDisk=%1 in %2: se un giorno la "

@@ -230,8 +230,7 @@ RecordFolder RecordFolder::locate(Making making)
             folder.m_problem = QStringLiteral("Al posto della cartella del record «%1» scritta in "
                                               "«%2» c'è un file")
                                        .arg(shortened(dir), conf);
-        } else if (const QString wrongDisk = diskProblem(dir, setting.disk);
-                   !wrongDisk.isEmpty()) {
+        } else if (const QString wrongDisk = diskProblem(dir, setting.disk); !wrongDisk.isEmpty()) {
             // A share not mounted today: never made, nor written, underneath.
             folder.m_problem = wrongDisk;
         } else if (making == Making::LookOnly) {
@@ -278,25 +277,44 @@ namespace {
 QString diskKind(const struct statfs &disk)
 {
     switch (quint32(disk.f_type)) {
-    case 0xEF53: return QStringLiteral("ext4");
-    case 0x01021994: return QStringLiteral("tmpfs");
-    case 0x858458F6: return QStringLiteral("ramfs");
-    case 0x6969: return QStringLiteral("nfs");
-    case 0xFF534D42: return QStringLiteral("cifs");
-    case 0xFE534D42: return QStringLiteral("smb2");
-    case 0x517B: return QStringLiteral("smb");
-    case 0x65735546: return QStringLiteral("fuse");
-    case 0x4D44: return QStringLiteral("vfat");
-    case 0x2011BAB0: return QStringLiteral("exfat");
-    case 0x5346544E: return QStringLiteral("ntfs");
-    case 0x9123683E: return QStringLiteral("btrfs");
-    case 0x58465342: return QStringLiteral("xfs");
-    case 0x794C7630: return QStringLiteral("overlay");
-    case 0x47504653: return QStringLiteral("gpfs");
-    case 0x0BD00BD0: return QStringLiteral("lustre");
-    case 0x73717368: return QStringLiteral("squashfs");
-    case 0xF2F52010: return QStringLiteral("f2fs");
-    case 0x2FC12FC1: return QStringLiteral("zfs");
+    case 0xEF53:
+        return QStringLiteral("ext4");
+    case 0x01021994:
+        return QStringLiteral("tmpfs");
+    case 0x858458F6:
+        return QStringLiteral("ramfs");
+    case 0x6969:
+        return QStringLiteral("nfs");
+    case 0xFF534D42:
+        return QStringLiteral("cifs");
+    case 0xFE534D42:
+        return QStringLiteral("smb2");
+    case 0x517B:
+        return QStringLiteral("smb");
+    case 0x65735546:
+        return QStringLiteral("fuse");
+    case 0x4D44:
+        return QStringLiteral("vfat");
+    case 0x2011BAB0:
+        return QStringLiteral("exfat");
+    case 0x5346544E:
+        return QStringLiteral("ntfs");
+    case 0x9123683E:
+        return QStringLiteral("btrfs");
+    case 0x58465342:
+        return QStringLiteral("xfs");
+    case 0x794C7630:
+        return QStringLiteral("overlay");
+    case 0x47504653:
+        return QStringLiteral("gpfs");
+    case 0x0BD00BD0:
+        return QStringLiteral("lustre");
+    case 0x73717368:
+        return QStringLiteral("squashfs");
+    case 0xF2F52010:
+        return QStringLiteral("f2fs");
+    case 0x2FC12FC1:
+        return QStringLiteral("zfs");
     }
     return QStringLiteral("0x%1").arg(quint32(disk.f_type), 0, 16);
 }

@@ -526,8 +526,9 @@ void TestRecordKill::realFatSticks()
         if (device != image)
             run(u"losetup"_s, {u"-d"_s, device});
     });
-    QVERIFY(run(fuse, kind == u"vfat" ? QStringList{u"-o"_s, u"rw+"_s, device, stick}
-                                      : QStringList{device, stick}));
+    QVERIFY(run(fuse,
+                kind == u"vfat" ? QStringList{u"-o"_s, u"rw+"_s, device, stick}
+                                : QStringList{device, stick}));
     const QString dir = stick + u'/';
     const QStringList settings{u"XDG_DATA_HOME="_s + base.filePath(u"data"_s)};
     const auto store = [&](const QString &score, const QString &holder) {

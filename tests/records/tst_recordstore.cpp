@@ -1037,8 +1037,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
     const records::Opening opening = records::openRecord(away);
     QCOMPARE(opening.warning, away.problem());
     QString kept;
-    QCOMPARE(records::storeRecord(away, 9, u"Ugo"_s, 500, {}, &kept),
-             records::StoreOutcome::Kept);
+    QCOMPARE(records::storeRecord(away, 9, u"Ugo"_s, 500, {}, &kept), records::StoreOutcome::Kept);
     QVERIFY2(kept.contains(u"Il record è conservato"), qPrintable(kept));
     QVERIFY(!records::reportRecordFolder().storable);
     QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
