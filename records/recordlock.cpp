@@ -198,16 +198,23 @@ private:
     QElapsedTimer m_since;
 };
 
-// Whether the holder of a lock (or of an attempt) is known to be gone.
+// How long a lock is watched before its age may condemn it: long enough to
+// see a live holder refresh it, where each computer stamps file times with
+// its own clock (some SMB shares) and the age says nothing.
+constexpr qint64 lockWatchMs = lockRefreshMs + 2000;
+
+// Whether the holder of a lock (or, without a watch, of an attempt) is known
+// to be gone.
 bool isDead(const Holder &holder, const struct stat &st, qint64 now, const Watch *watch = nullptr)
 {
     if (isHere(holder))
         return !runsHere(holder);
-    if (watch && watch->unchangedMs() >= lockStaleMs)
+    const bool old = now >= 0 && qAbs(now - msOf(st.st_mtim)) > lockStaleMs;
+    if (!watch)
+        return old;
+    if (watch->unchangedMs() >= lockStaleMs)
         return true;
-    if (watch && watch->sawChange())
-        return false;
-    return now >= 0 && qAbs(now - msOf(st.st_mtim)) > lockStaleMs;
+    return old && !watch->sawChange() && watch->unchangedMs() >= lockWatchMs;
 }
 
 // Removes the file if it is still the one judged dead: another copy may
@@ -361,9 +368,12 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
             continue;
         }
         liveHere = isHere(holder);
+        // Until its age and this copy's watch both condemn it, or the watch alone.
+        const qint64 watched = watch.unchangedMs();
         standsMs = now >= 0 && !watch.sawChange()
-                ? qMax<qint64>(0, lockStaleMs - qAbs(now - msOf(state.st.st_mtim)))
-                : qMax<qint64>(0, lockStaleMs - watch.unchangedMs());
+                ? qMax(lockStaleMs - qAbs(now - msOf(state.st.st_mtim)), lockWatchMs - watched)
+                : lockStaleMs - watched;
+        standsMs = qBound<qint64>(0, standsMs, lockStaleMs - watched);
         if (late)
             break;
         if (waiting)

@@ -45,12 +45,13 @@ QString lockAttemptName(const QByteArray &token);
 // of this computer, since this boot, that no longer runs (a live one here
 // never loses it); or a lock not refreshed for lockStaleMs, measured on the
 // server's own clock (against a file this copy has just touched in the same
-// folder) unless this copy saw it change, or seen unchanged for lockStaleMs
-// by this copy's own steady clock. Never this computer's clock, its machine
-// id or its boot id alone. A lock dated more than that ahead of the server
-// is dead by the same rule. A dead lock that cannot be removed (a folder
-// with the sticky bit) stops the wait at once, naming it. Nothing is
-// followed as a link and nothing is opened that is not a regular file.
+// folder) and seen unchanged for longer than a refresh by this copy; or
+// seen unchanged for lockStaleMs by this copy's own steady clock. A start,
+// which never waits, takes over only from a process here that is gone. Never this computer's clock,
+// its machine id or its boot id alone. A lock dated more than that ahead of the server is dead by
+// the same rule. A dead lock that cannot be removed (a folder with the sticky bit) stops the wait
+// at once, naming it. Nothing is followed as a link and nothing is opened that is not a regular
+// file.
 class RecordLock
 {
 public:

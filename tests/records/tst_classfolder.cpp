@@ -83,7 +83,7 @@ QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArr
 // A start in the folder, then a store of 9 by Anna: what the start showed,
 // its warning, and what the store did ("stored", "beaten", "kept: " and
 // why, or "failed: " and its report), joined by '#'.
-QString startThenStore(const records::RecordFolder &folder)
+QString startThenStore(const records::RecordFolder &folder, int waitMs = 2000)
 {
     records::Opening opening;
     try {
@@ -95,7 +95,7 @@ QString startThenStore(const records::RecordFolder &folder)
     try {
         QString kept;
         const auto outcome
-                = records::storeRecord(folder, 9, QStringLiteral("Anna"), 2000, {}, &kept);
+                = records::storeRecord(folder, 9, QStringLiteral("Anna"), waitMs, {}, &kept);
         done = outcome == records::StoreOutcome::Stored  ? QStringLiteral("stored")
                 : outcome == records::StoreOutcome::Kept ? QStringLiteral("kept: ") + kept
                                                          : QStringLiteral("beaten");
@@ -320,7 +320,9 @@ void TestClassFolder::plantedTrapsHarmNoOne()
     QCOMPARE(planted, QByteArray("ok"));
 
     const QByteArray before = fingerprint(m_base.path(), m_folder.chopped(1));
-    const auto play = [&] { return startThenStore(m_folder).toUtf8(); };
+    // An old lock is watched a little longer than a refresh before it is taken over.
+    const int waitMs = kind == u"077" ? 9000 : 2000;
+    const auto play = [&] { return startThenStore(m_folder, waitMs).toUtf8(); };
     const QString told = QString::fromUtf8(byRoot ? inChild(play) : as(m_anna, m_gid, play));
     const QString start = told.section(u'#', 0, 0);
     const QString warned = told.section(u'#', 1, 1);

@@ -360,7 +360,22 @@ void TestRecordKill::everyDiskAndPrank_data()
     QTest::newRow("a lock another computer keeps fresh -> waits its bound, kept")
             << QStringList() << u"elsewhere"_s << 500 << QByteArray("waiting kept")
             << u"scade entro"_s << old;
-    // Ten minutes of the steady clock pass in six seconds.
+    // Ten minutes of the steady clock pass in six seconds: long enough to
+    // watch a lock, as a store does before its age condemns it.
+    QTest::newRow("another computer's lock not refreshed for 40 s -> watched, taken over")
+            << QStringList{u"STEADY_SPEED=100"_s} << u"elsewhere, old"_s << 0
+            << QByteArray("waiting stored") << QString() << fresh;
+    QTest::newRow("another computer's lock a year ahead -> watched, taken over")
+            << QStringList{u"STEADY_SPEED=100"_s} << u"elsewhere, ahead"_s << 0
+            << QByteArray("waiting stored") << QString() << fresh;
+    // A share where each computer stamps file times with its own clock. Ten
+    // times as fast only: the test refreshes the lock well within a watch.
+    QTest::newRow("stamped 2 min behind, refreshed once while watched -> its age no proof, kept")
+            << QStringList{u"STEADY_SPEED=10"_s} << u"elsewhere, behind once"_s << 15000
+            << QByteArray("waiting kept") << u"un'altra copia del gioco"_s << old;
+    QTest::newRow("a refreshed lock stamped by a clock 2 min behind -> never broken, kept")
+            << QStringList{u"STEADY_SPEED=10"_s} << u"elsewhere, behind"_s << 20000
+            << QByteArray("waiting kept") << u"un'altra copia del gioco"_s << old;
     QTest::newRow("times refused, another computer's lock never refreshed -> dead, stored")
             << QStringList{u"TIMES_REFUSED=1"_s, u"STEADY_SPEED=100"_s} << u"elsewhere"_s << 0
             << QByteArray("waiting stored") << QString() << fresh;
@@ -411,9 +426,26 @@ void TestRecordKill::everyDiskAndPrank()
                             + "\nabc\n" + boot + '\n');
         const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), old, 0), 0);
-    } else if (lock == u"elsewhere") {
-        WRITE_BYTES(lockPath, "4242\nquizzolo\naltro-computer\nabc\nboot\n");
+    } else if (lock.startsWith(u"elsewhere")) {
+        WRITE_BYTES(lockPath, "4242\nquizzolo\naltro-computer\nabc\nboot\n0\n");
     }
+    // The lock's time, set as its holder's computer would.
+    quint64 beats = 0;
+    const auto stamp = [&] {
+        const int seconds = lock.endsWith(u"old") ? -40
+                : lock.endsWith(u"ahead")         ? 365 * 86400
+                : lock.contains(u"behind")        ? -120
+                                                  : 0;
+        if (seconds == 0)
+            return;
+        if (lock.contains(u"behind")) // its holder refreshes it
+            WRITE_BYTES(lockPath,
+                        "4242\nquizzolo\naltro-computer\nabc\nboot\n" + QByteArray::number(++beats)
+                                + '\n');
+        const timespec when[2] = {{0, UTIME_OMIT}, {::time(nullptr) + seconds, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), when, 0);
+    };
+    stamp();
     QStringList settings = disk;
     settings << u"XDG_DATA_HOME="_s + base.path() + u"/data"_s;
     const QString gate = base.path() + u"/gate"_s;
@@ -429,9 +461,19 @@ void TestRecordKill::everyDiskAndPrank()
                 QStringList{dir, u"9"_s, u"Ugo"_s}
                         + (waitMs > 0 ? QStringList{QString::number(waitMs)} : QStringList()));
     // The other computer's copy, or a pupil, keeps its lock fresh meanwhile.
+    QByteArray out;
+    bool refreshedOnce = false;
     while (!store.waitForFinished(10)) {
+        out += store.readAllStandardOutput();
+        // Refreshed once, once the store watches it.
+        if (lock.endsWith(u"once") && out == "waiting " && !refreshedOnce) {
+            stamp();
+            refreshedOnce = true;
+        }
         if (lock == u"elsewhere" && !disk.contains(u"TIMES_REFUSED=1"_s))
             ::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), nullptr, 0);
+        if (lock.endsWith(u"behind") && QFileInfo::exists(lockPath))
+            stamp();
         if (midway && QFileInfo::exists(gate + u".held"_s) && !QFileInfo::exists(gate + u".go"_s)) {
             if (lock == u"removed midway")
                 QVERIFY(QFile::remove(lockPath));
@@ -442,7 +484,7 @@ void TestRecordKill::everyDiskAndPrank()
     }
     const QString words = QString::fromLocal8Bit(store.readAllStandardError());
     QVERIFY2(store.exitCode() == 0, qPrintable(words));
-    QCOMPARE(store.readAllStandardOutput(), says);
+    QCOMPARE(out + store.readAllStandardOutput(), says);
     if (told.isEmpty())
         QVERIFY2(words.isEmpty(), qPrintable(words));
     else

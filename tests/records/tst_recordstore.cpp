@@ -547,25 +547,26 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
 {
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("ageSeconds"); // by the folder's own clock; negative: ahead of it
-    QTest::addColumn<bool>("takenOver");
-    QTest::newRow("empty lock, 10 s old -> waited for") << u"empty"_s << 10 << false;
-    QTest::newRow("empty lock, 40 s old -> taken over") << u"empty"_s << 40 << true;
-    QTest::newRow("live process here, 10 s old -> waited for") << u"live"_s << 10 << false;
+    QTest::addColumn<int>("stands"); // seconds the report says it stands; -1: taken over
+    QTest::newRow("empty lock, 10 s old -> waited for") << u"empty"_s << 10 << 20;
+    // Its age condemns it only once this copy has watched it longer than a
+    // refresh (tst_recordkill watches it that long).
+    QTest::newRow("empty lock, 40 s old, watched half a second -> waited for")
+            << u"empty"_s << 40 << 7;
+    QTest::newRow("live process here, 10 s old -> waited for") << u"live"_s << 10 << 0;
     // A holder on this computer that still runs is storing, however slowly.
     QTest::newRow("live process here, not refreshed for 40 s -> waited for")
-            << u"live"_s << 40 << false;
+            << u"live"_s << 40 << 0;
     QTest::newRow("its number now another process's, 10 s old -> taken over")
-            << u"reused"_s << 10 << true;
-    QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << true;
+            << u"reused"_s << 10 << -1;
+    QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << -1;
     // Cloned lab computers: the same name, another boot. Its process
     // numbers say nothing here.
-    QTest::newRow("process gone here, but of another boot -> waited for")
-            << u"clone"_s << 0 << false;
-    QTest::newRow("another computer, 10 s old -> waited for") << u"elsewhere"_s << 10 << false;
-    QTest::newRow("another computer, 40 s old -> taken over") << u"elsewhere"_s << 40 << true;
-    QTest::newRow("another computer, 20 s ahead -> waited for") << u"elsewhere"_s << -20 << false;
-    QTest::newRow("another computer, a year ahead -> taken over")
-            << u"elsewhere"_s << -365 * 86400 << true;
+    QTest::newRow("process gone here, but of another boot -> waited for") << u"clone"_s << 0 << 30;
+    QTest::newRow("another computer, 10 s old -> waited for") << u"elsewhere"_s << 10 << 20;
+    QTest::newRow("another computer, 40 s old, watched half a second -> waited for")
+            << u"elsewhere"_s << 40 << 7;
+    QTest::newRow("another computer, 20 s ahead -> waited for") << u"elsewhere"_s << -20 << 10;
 }
 
 // A lock is never broken while its holder may be storing: only a holder
@@ -576,7 +577,8 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
 {
     QFETCH(QString, holder);
     QFETCH(int, ageSeconds);
-    QFETCH(bool, takenOver);
+    QFETCH(int, stands);
+    const bool takenOver = stands < 0;
     QVERIFY(QDir().mkpath(dir));
     WRITE_BYTES(dir + u"a.txt"_s, "2\r\n");
     WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
@@ -633,8 +635,7 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
         QVERIFY2(report.contains(u"su questo computer è ancora in funzione"), qPrintable(report));
         return;
     }
-    // How long it stands: the rest of half a minute.
-    const int stands = 30 - qAbs(ageSeconds);
+    // How long it stands: the rest of half a minute, or of this copy's watch.
     QVERIFY2(report.contains(u"scade entro %1 secondi"_s.arg(stands))
                      || report.contains(u"scade entro %1 secondi"_s.arg(stands + 1)),
              qPrintable(report));
