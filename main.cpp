@@ -119,12 +119,38 @@ int answerCommandLine(int argc, char *argv[])
     return -1;
 }
 
+// Whether a window can be opened: Qt would otherwise abort, advising a
+// newcomer on a remote shell to reinstall.
+bool displayReachable(int argc, char *argv[])
+{
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            platform = argv[i + 1];
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (platform.isEmpty())
+        return x11 || wayland;
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return true; // offscreen, vnc, a framebuffer: Qt's to judge
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (const int status = answerCommandLine(argc, argv); status >= 0)
         return status;
+    if (!displayReachable(argc, argv)) {
+        std::fputs("quizzolo: serve una sessione grafica (nessuno schermo in DISPLAY o "
+                   "WAYLAND_DISPLAY): avvia il gioco dal desktop\n",
+                   stderr);
+        return 1;
+    }
 
     QtToolkit toolkit;
     printSettingNotes();

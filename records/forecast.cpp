@@ -87,9 +87,8 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
     return QString();
 }
 
-// The lock is taken for real, once: a file made exclusively beside it, its
-// time set, removed again. A disk that refuses links still takes the lock
-// this way.
+// The lock is taken for real, once: a file made exclusively beside it, as
+// a store makes its lock on any disk, and removed again.
 QString lockProblem(const FolderHandle &folder)
 {
     const QByteArray trial = QFile::encodeName(
@@ -99,13 +98,8 @@ QString lockProblem(const FolderHandle &folder)
     if (fd < 0)
         return QStringLiteral("Nella cartella «%1» non si può prendere il blocco del record: %2")
                 .arg(shortened(folder.path()), qt_error_string(errno));
-    const bool written = ::write(fd, "quizzolo\n", 9) == 9;
-    const int error = errno;
     ::close(fd);
     ::unlinkat(folder.fd(), trial.constData(), 0);
-    if (!written)
-        return QStringLiteral("Nella cartella «%1» non si può prendere il blocco del record: %2")
-                .arg(shortened(folder.path()), qt_error_string(error));
     return QString();
 }
 
@@ -115,19 +109,20 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
     if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("Nella cartella «%1» non si può scrivere: %2")
                 .arg(shown, qt_error_string(errno));
-    // A file system that gives no sizes (f_blocks 0) is not taken as full.
+    // A file system that gives no sizes (f_blocks 0) is not taken as full:
+    // the trial lock below tells.
     struct statvfs disk;
-    if (::fstatvfs(folder.fd(), &disk) != 0 || disk.f_blocks == 0)
-        return QString();
-    const bool root = ::geteuid() == 0;
-    const unsigned long long blockBytes = qMax<unsigned long long>(disk.f_frsize, 4096);
-    const unsigned long long freeBytes
-            = (root ? disk.f_bfree : disk.f_bavail) * (unsigned long long)disk.f_frsize;
-    if (freeBytes < filesToMake * blockBytes)
-        return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shown);
-    if (disk.f_files > 0 && (root ? disk.f_ffree : disk.f_favail) < (unsigned long)filesToMake)
-        return QStringLiteral("Il disco della cartella «%1» non ha più posto per nuovi file")
-                .arg(shown);
+    if (::fstatvfs(folder.fd(), &disk) == 0 && disk.f_blocks != 0) {
+        const bool root = ::geteuid() == 0;
+        const unsigned long long blockBytes = qMax<unsigned long long>(disk.f_frsize, 4096);
+        const unsigned long long freeBytes
+                = (root ? disk.f_bfree : disk.f_bavail) * (unsigned long long)disk.f_frsize;
+        if (freeBytes < filesToMake * blockBytes)
+            return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shown);
+        if (disk.f_files > 0 && (root ? disk.f_ffree : disk.f_favail) < (unsigned long)filesToMake)
+            return QStringLiteral("Il disco della cartella «%1» non ha più posto per nuovi file")
+                    .arg(shown);
+    }
     // What a store leaves or removes may be anything but a folder; the lock
     // must be a lock.
     for (const QString &name : storeNames()) {

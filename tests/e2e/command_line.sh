@@ -39,6 +39,10 @@ expect "--version -> version, 0" 0 "^quizzolo $(sed 's/[].+*?^$()|[{}\\]/\\&/g' 
     --version
 expect "--bogus -> error, 2" 2 '' 'opzione sconosciuta «bogus»' --bogus
 expect "a stray argument -> error, 2" 2 '' 'argomento inatteso «partita»' partita
+# A newcomer on a remote shell hears what is missing, never Qt's abort.
+expect "no display -> one line saying a graphical session is needed, 1" 1 '' \
+    '^quizzolo: serve una sessione grafica'
+[ "$(wc -l <"$err")" -eq 1 ] || { echo "FAIL: more than one line without a display"; failed=1; }
 
 # What an administrator checks: the folder in effect, who chose it, whether
 # this user can store there (the status says it too), and the setting's

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,7 @@ private slots:
     void everyDiskAndPrank();
     void realFatSticks_data();
     void realFatSticks();
+    void startTriesTheLockForReal();
 };
 
 namespace {
@@ -588,6 +590,33 @@ void TestRecordKill::realFatSticks()
     QCOMPARE(store(u"100"_s, u"Bea"_s), QByteArray("stored"));
     QCOMPARE(pairIn(dir), QByteArray("100\r\n|Bea\r\n"));
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+// A disk that says nothing of its room (as some shares and FUSE file
+// systems) and has none left for a new file, as a pupil over quota: the
+// start tries the lock for real and warns before play, instead of a store
+// failing fifteen minutes later.
+void TestRecordKill::startTriesTheLockForReal()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u'/';
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k,nr_inodes=8,mode=0755") != 0)
+        QSKIP("cannot mount a tmpfs here (needs root)");
+    auto unmount = qScopeGuard([&] { ::umount(native.constData()); });
+    WRITE_BYTES(dir + u"a.txt"_s, oldRecord);
+    WRITE_BYTES(dir + u"n.txt"_s, oldHolder);
+    for (int i = 0; putBytes(dir + u"filler%1"_s.arg(i), QByteArray()) && i < 100; ++i) { }
+    QProcess start;
+    start.setProcessEnvironment(childEnvironment(DISK_SHIM, {u"NO_DISK_SIZES=1"_s}));
+    start.start(QStringLiteral(STORE_CHILD), {u"--start"_s, dir});
+    QVERIFY(start.waitForFinished(30000));
+    QCOMPARE(start.readAllStandardOutput(), oldRecord + '|' + oldHolder);
+    const QString warning = QString::fromLocal8Bit(start.readAllStandardError());
+    QVERIFY2(warning.contains(u"non si può prendere il blocco del record: "_s
+                              + qt_error_string(ENOSPC)),
+             qPrintable(warning));
 }
 
 QTEST_GUILESS_MAIN(TestRecordKill)
