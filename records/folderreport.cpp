@@ -129,6 +129,14 @@ namespace {
 // and renamed over it, with its mode. Empty, or the reason.
 QString writeDiskKey(const QString &conf, const QString &disk)
 {
+    // Rewritten as root: never a link, nor in a folder others could fill.
+    struct stat st, folder;
+    if (::lstat(QFile::encodeName(conf).constData(), &st) != 0
+        || ::stat(QFile::encodeName(QFileInfo(conf).path()).constData(), &folder) != 0)
+        return qt_error_string(errno);
+    if (!S_ISREG(st.st_mode) || st.st_uid != 0 || folder.st_uid != 0
+        || (folder.st_mode & (S_IWGRP | S_IWOTH)))
+        return QStringLiteral("non è un file di root in una cartella in cui scrive solo root");
     QFile file(conf);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -188,14 +196,23 @@ FolderReport prepareRecordFolder(const QString &group)
         return fail(QStringLiteral("il gruppo «%1» non c'è").arg(group));
     const gid_t gid = gr->gr_gid;
 
-    // The folder above must be there: on a share, the mounted share.
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    if (::mkdir(native.constData(), 0700) == 0) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // The folder above must be there: on a share, the mounted share. Made
+    // through the folder above, never through a link planted in its place.
+    const QString clean = QDir::cleanPath(path);
+    const QString above = QFileInfo(clean).path();
+    const QByteArray last = QFile::encodeName(QFileInfo(clean).fileName());
+    QString why;
+    const int parent = openFolder(above, &why);
+    if (parent < 0)
+        return fail(QStringLiteral("«%1»: %2").arg(above, why));
+    if (::mkdirat(parent, last.constData(), 0700) == 0) {
+        const int fd = ::openat(parent, last.constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 02775) != 0) {
             const int error = errno;
             if (fd >= 0)
                 ::close(fd);
+            ::close(parent);
             return fail(qt_error_string(error));
         }
         ::close(fd);
@@ -203,10 +220,12 @@ FolderReport prepareRecordFolder(const QString &group)
     } else if (errno == EEXIST) {
         report.text += QStringLiteral("La cartella %1 c'è già: non la cambio\n").arg(path);
     } else {
-        return fail(QStringLiteral("«%1»: %2").arg(path, qt_error_string(errno)));
+        const int error = errno;
+        ::close(parent);
+        return fail(QStringLiteral("«%1»: %2").arg(path, qt_error_string(error)));
     }
-    QString why;
-    const int dir = openFolder(path, &why);
+    const int dir = openSubfolder(parent, last, above + u'/', &why);
+    ::close(parent);
     if (dir < 0)
         return fail(why);
     for (QLatin1String name : {recordFileName, holderFileName}) {

@@ -334,8 +334,12 @@ QString diskProblem(const QString &path, const QString &expected)
     // The folder, or the nearest folder above it that is there.
     QString there = QDir::cleanPath(path);
     struct statfs disk;
-    while (::statfs(QFile::encodeName(there).constData(), &disk) != 0 && there != u"/")
-        there = QFileInfo(there).path();
+    while (::statfs(QFile::encodeName(there).constData(), &disk) != 0) {
+        const QString up = QFileInfo(there).path();
+        if (up == there)
+            return QString(); // nothing there to judge
+        there = up;
+    }
     const QString found = diskKind(disk);
     if (found == expected)
         return QString();

@@ -63,6 +63,8 @@ private slots:
     void storeProblemIsForetold();
     void shareNotMountedIsNeverWrittenUnder_data();
     void shareNotMountedIsNeverWrittenUnder();
+    void prepareNeverWritesThroughAPupilsName_data();
+    void prepareNeverWritesThroughAPupilsName();
 
 private:
     QString dir;
@@ -1056,6 +1058,53 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
                      && !again.text.contains(u"Creat"_s),
              qPrintable(again.text));
     QCOMPARE(bytesOf(server + below + u"/a.txt"_s), QByteArray("9\r\n"));
+}
+
+void TestRecordStore::prepareNeverWritesThroughAPupilsName_data()
+{
+    QTest::addColumn<QString>("trap");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the setting's folder writable by all -> setting not rewritten")
+            << u"open setting"_s << u"in cui scrive solo root"_s;
+    QTest::newRow("the folder above swapped for a pupil's link -> nothing made")
+            << u"linked above"_s << u"è un collegamento simbolico"_s;
+}
+
+// Run as root, the administrator's command makes and rewrites nothing
+// through a name someone else could have put in place.
+void TestRecordStore::prepareNeverWritesThroughAPupilsName()
+{
+    QFETCH(QString, trap);
+    QFETCH(QString, told);
+    if (::geteuid() != 0)
+        QSKIP("needs root: the administrator's command, another user's link");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString etc = base.filePath(u"etc/Quizzolo"_s);
+    QVERIFY(QDir().mkpath(etc) && QDir().mkpath(base.filePath(u"elsewhere"_s)));
+    const QByteArray setting
+            = "RecordFolder=" + QFile::encodeName(base.filePath(u"srv/classe"_s)) + '\n';
+    WRITE_BYTES(etc + u"/Quizzolo.conf"_s, setting);
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+    const QByteArray srv = QFile::encodeName(base.filePath(u"srv"_s));
+    if (trap == u"open setting") {
+        QVERIFY(QDir().mkpath(base.filePath(u"srv"_s)));
+        QCOMPARE(::chmod(QFile::encodeName(etc).constData(), 0777), 0);
+    } else {
+        // Where pupils write, one of them put a link at srv.
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0777), 0);
+        QCOMPARE(::symlink(QFile::encodeName(base.filePath(u"elsewhere"_s)).constData(),
+                           srv.constData()),
+                 0);
+        QCOMPARE(::lchown(srv.constData(), 65534, 65534), 0);
+    }
+    const records::FolderReport report = records::prepareRecordFolder(u"root"_s);
+    QVERIFY(!report.storable);
+    QVERIFY2(report.text.contains(told), qPrintable(report.text));
+    QCOMPARE(bytesOf(etc + u"/Quizzolo.conf"_s), setting);
+    QCOMPARE(QDir(base.filePath(u"elsewhere"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)
