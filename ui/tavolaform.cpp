@@ -173,7 +173,11 @@ void TavolaForm::buildControls()
     connect(m_ui->txtAnswer, &QLineEdit::textChanged, this, &TavolaForm::answerChanged);
     connect(m_ui->cmdNext, &QPushButton::clicked, this, &TavolaForm::nextClicked);
     connect(m_ui->cmdExit, &QPushButton::clicked, this, &TavolaForm::exitRequested);
-    connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameRequested);
+    connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameAsked);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_ui->centralwidget->isAncestorOf(now))
+            m_gameFocus = now;
+    });
     // "nuovo" without a pointer: Ctrl+N at any time, or Alt or F10 to the
     // menu bar and the arrows, as in other programs. The answer box tells
     // both when the player comes back to it.
@@ -211,6 +215,20 @@ void TavolaForm::nextClicked()
     m_ui->txtAnswer->setFocus();
     Q_EMIT nextRequested();
     queueSpokenTexts(false);
+}
+
+// However "nuovo" was reached, the keyboard goes back to the control the
+// player had: a menu bar entered by Alt or F10 keeps it otherwise once the
+// box has gone, and swallows every digit and Enter that follow.
+void TavolaForm::newGameAsked()
+{
+    const QPointer<TavolaForm> self(this);
+    Q_EMIT newGameRequested();
+    // On "Sì" this form has been unloaded and another one plays.
+    if (!self || !isVisible())
+        return;
+    QWidget *back = m_gameFocus && m_gameFocus->isEnabled() ? m_gameFocus.data() : m_ui->txtAnswer;
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void TavolaForm::setKeyPressHandler(AnswerKeys::KeyPress handler)

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -84,6 +85,7 @@ private:
     void clearAnswer();
     void setVerdict(const QString &verdict);
     void nextClicked();
+    void newGameAsked();
     void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);
@@ -105,6 +107,8 @@ private:
     QList<std::pair<QWidget *, QString>> m_designSheets;
     qreal m_scale = 1.0;
     int m_moveReverts = 0;
+    // The game's control that last had the keyboard.
+    QPointer<QWidget> m_gameFocus;
     bool m_built = false;
     bool m_playerMovesFocus = false;
 };

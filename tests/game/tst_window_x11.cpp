@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "gamefixture.h"
+#include "ui/qttoolkit.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +24,8 @@ private slots:
     void windowOnScreen();
     void restoredClientAreaUnderWindowManager();
     void realKeysInTheAnswerBox();
+    void newGameEveryWay_data();
+    void newGameEveryWay();
 };
 
 namespace {
@@ -141,6 +147,118 @@ void TestWindowX11::realKeysInTheAnswerBox()
     QVERIFY(game.tk.endStatuses.isEmpty());
     xdotool({u"key"_s, u"alt+x"_s});
     QTRY_COMPARE(game.tk.endStatuses, QList<int>{0});
+}
+
+void TestWindowX11::newGameEveryWay_data()
+{
+    QTest::addColumn<QStringList>("way"); // keys, or a click on the menu
+    QTest::addColumn<QString>("answer"); // a key in the real box; "yes" for its Yes key
+    QTest::addColumn<bool>("afterVerdict"); // the focus on cmdNext, not in the box
+
+    const QStringList f10{u"F10"_s, u"Right"_s, u"Return"_s};
+    const QStringList alt{u"alt"_s, u"Right"_s, u"Return"_s};
+    const QStringList ctrlN{u"ctrl+n"_s};
+    const QStringList click{u"click"_s};
+    QTest::newRow("F10, Escape -> back in the box") << f10 << u"Escape"_s << false;
+    QTest::newRow("F10, Enter on No -> back in the box") << f10 << u"Return"_s << false;
+    QTest::newRow("F10, Escape after a verdict -> back on cmdNext") << f10 << u"Escape"_s << true;
+    QTest::newRow("F10, Yes -> a new game") << f10 << u"yes"_s << false;
+    QTest::newRow("Alt, Escape -> back in the box") << alt << u"Escape"_s << false;
+    QTest::newRow("Alt, Enter on No after a verdict -> back on cmdNext")
+            << alt << u"Return"_s << true;
+    QTest::newRow("Alt, Yes -> a new game") << alt << u"yes"_s << false;
+    QTest::newRow("Ctrl+N, Escape -> back in the box") << ctrlN << u"Escape"_s << false;
+    QTest::newRow("Ctrl+N, Yes after a verdict -> a new game") << ctrlN << u"yes"_s << true;
+    QTest::newRow("pointer, Enter on No -> back in the box") << click << u"Return"_s << false;
+    QTest::newRow("pointer, Escape after a verdict -> back on cmdNext")
+            << click << u"Escape"_s << true;
+}
+
+// However "nuovo" is reached and however its box is answered, the keyboard
+// ends where the player was, and the next answer typed is judged.
+void TestWindowX11::newGameEveryWay()
+{
+    QFETCH(QStringList, way);
+    QFETCH(QString, answer);
+    QFETCH(bool, afterVerdict);
+    const bool yes = answer == u"yes";
+
+    Game game;
+    game.start(u"Mario"_s, 3, 4);
+    TavolaForm *form = game.form();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(txtAnswer(form)->hasFocus());
+    if (afterVerdict) {
+        xdotool({u"type"_s, u"12"_s});
+        xdotool({u"key"_s, u"Return"_s});
+        QTRY_VERIFY(cmdNext(form)->hasFocus());
+    }
+    QWidget *was = QApplication::focusWidget();
+
+    // The box is the real one, answered by a real key once it has the keyboard.
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow())
+            return;
+        poll.stop();
+        const QString key = yes ? QKeySequence(box->button(QMessageBox::Yes)->shortcut()[0].key())
+                                          .toString()
+                                          .toLower()
+                                : answer;
+        xdotool({u"key"_s, key});
+    });
+    game.tk.answerOwn
+            = [&](const FakeToolkit::Box &box) -> std::optional<QMessageBox::StandardButton> {
+        if (box.title != u"INIZIARE NUOVA GARA")
+            return std::nullopt;
+        poll.start();
+        QtToolkit real;
+        const auto pressed
+                = real.msgBox(box.prompt, box.buttons, box.icon, box.defaultButton, box.title);
+        answered = true;
+        return pressed;
+    };
+    // The question of the new game, or the next one after the verdict.
+    const bool nextQuestion = yes || afterVerdict;
+    if (yes)
+        game.tk.scriptStart(u"Lia"_s);
+    if (nextQuestion)
+        game.tk.scriptQuestion(2, 5);
+
+    if (way == QStringList{u"click"_s}) {
+        const QPoint at
+                = menubar(form)->mapToGlobal(menubar(form)->actionGeometry(Next(form)).center());
+        xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s,
+                 u"1"_s});
+    } else {
+        xdotool(QStringList{u"key"_s, u"--delay"_s, u"50"_s} + way);
+    }
+    QTRY_VERIFY(answered);
+
+    if (yes) {
+        QTRY_VERIFY(game.form() && game.form() != form);
+        form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_VERIFY(txtAnswer(form)->hasFocus());
+    } else {
+        QTRY_VERIFY(form->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), was);
+        if (afterVerdict) {
+            xdotool({u"key"_s, u"Return"_s});
+            QTRY_VERIFY(txtAnswer(form)->hasFocus());
+        }
+    }
+    QTRY_COMPARE(lblNum2(form)->text(), nextQuestion ? u"5"_s : u"4"_s);
+    xdotool({u"type"_s, nextQuestion ? u"10"_s : u"12"_s});
+    xdotool({u"key"_s, u"Return"_s});
+    QTRY_COMPARE(lblMessage(form)->text(), u"Esatto, è incredibile!!!");
+    QCOMPARE(lblScore2(form)->text(), afterVerdict && !yes ? u"2"_s : u"1"_s);
+    QVERIFY2(game.tk.unexpected.isEmpty(), qPrintable(game.tk.unexpected.join(u'|')));
+    QVERIFY(game.tk.endStatuses.isEmpty());
+    QVERIFY(game.tk.fractions.isEmpty());
 }
 
 QTEST_MAIN(TestWindowX11)

@@ -10,6 +10,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Scripted stand-in for the modal boxes, the random source and the end of
 // the program. Every box is recorded; answers come from queues; a box nobody
@@ -37,6 +38,9 @@ public:
     QDate date = QDate(2026, 12, 13);
     // Runs while the next box is "open", then is cleared.
     std::function<void()> duringNextBox;
+    // Answers a message box in place of the queue when it gives an answer
+    // (a real box, answered by real keys, say).
+    std::function<std::optional<QMessageBox::StandardButton>(const Box &)> answerOwn;
 
     QMessageBox::StandardButton msgBox(const QString &prompt, QMessageBox::StandardButtons buttons,
                                        QMessageBox::Icon icon,
@@ -45,6 +49,9 @@ public:
     {
         boxes.append({QStringLiteral("msg"), prompt, buttons, title, icon, defaultButton});
         runDuringBox();
+        if (answerOwn)
+            if (const auto own = answerOwn(boxes.last()))
+                return *own;
         if (msgAnswers.isEmpty()) {
             unexpected.append(prompt);
             return QMessageBox::Ok;
