@@ -61,16 +61,18 @@ void Round::setAnswer(const QString &answer)
 bool Round::judge()
 {
     const bool right = answerIsRight(m_answer, m_product);
-    if (right) {
+    if (right)
         m_correctCount = integerAdd(m_correctCount, 1);
-    } else {
+    else
         m_wrongCount = integerAdd(m_wrongCount, 1);
-        Q_EMIT tintChanged(Tint{0, 0, 0});
-    }
-    announceCounts();
+    // The verdict first, as on screen: a screen reader hears the changes in
+    // this order.
     Q_EMIT judged(right ? QStringLiteral("Esatto, è incredibile!!!")
                         : QStringLiteral("Sbagliato!! ")
                                   + numberPattern(m_product, QStringLiteral("####0")));
+    if (!right)
+        Q_EMIT tintChanged(Tint{0, 0, 0});
+    announceCounts();
     return right;
 }
 

@@ -148,8 +148,10 @@ void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
     if (KeyAscii != 13)
         return;
 
-    // The form shows the verdict, then enables and focuses cmdNext.
+    // The verdict, then the counts, then cmdNext takes the keyboard.
     m_round.judge();
+    if (m_form)
+        m_form->offerNext();
 }
 
 void Tavola::StartClock()

@@ -264,6 +264,10 @@ void TavolaForm::showQuestion(const QString &first, const QString &second)
 void TavolaForm::showVerdict(const QString &verdict)
 {
     setVerdict(verdict);
+}
+
+void TavolaForm::offerNext()
+{
     m_ui->cmdNext->setEnabled(true);
     m_ui->cmdNext->setFocus();
 }

@@ -40,9 +40,10 @@ public:
     // A question posed: the box and the verdict emptied, the factors shown,
     // cmdNext disabled, the focus in the box.
     void showQuestion(const QString &first, const QString &second);
-    // An answer judged (its counts already shown): the verdict, and cmdNext
-    // enabled and focused.
+    // An answer judged: its verdict; the counts follow.
     void showVerdict(const QString &verdict);
+    // Once the verdict and the counts are shown: cmdNext enabled and focused.
+    void offerNext();
     void showCounts(const QString &right, const QString &wrong, const QString &total);
     void showClock(const QString &text, int secondsLeft);
     // The colour of the client area around the picture.

@@ -164,13 +164,16 @@ void TestRound::judging()
     QSignalSpy tints(&round, &Round::tintChanged);
     QSignalSpy counts(&round, &Round::countsChanged);
 
-    // The verdict comes last: the window moves the focus to cmdNext on it,
-    // whose spoken name holds the counts.
+    // The verdict, the black window, then the counts: the order a screen
+    // reader hears them in.
     QStringList order;
     connect(&round, &Round::countsChanged, this, [&] { order << u"counts"_s; });
     connect(&round, &Round::judged, this, [&] { order << u"verdict"_s; });
+    connect(&round, &Round::tintChanged, this, [&] { order << u"black"_s; });
     QCOMPARE(judgeTyped(round, typed), right);
-    QCOMPARE(order, (QStringList{u"counts"_s, u"verdict"_s}));
+    const QStringList expected = right ? QStringList{u"verdict"_s, u"counts"_s}
+                                       : QStringList{u"verdict"_s, u"black"_s, u"counts"_s};
+    QCOMPARE(order, expected);
     QCOMPARE(verdicts.size(), 1);
     QCOMPARE(verdicts[0][0].toString(), verdict);
     QCOMPARE(tints.size(), right ? 0 : 1);

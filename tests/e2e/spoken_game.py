@@ -146,6 +146,7 @@ def main():
 
         product = first * second
         typed = product if "%d" not in verdict else product + 1
+        since = len(announced)
         xdo("type", str(typed))
         xdo("key", "Return")
         if "%d" in verdict:
@@ -164,6 +165,20 @@ def main():
                      lambda: says() is not None and says()[0].startswith(verdict)
                      and counts in says()[0])
             heard_announcement(verdict)
+            # On the bus as on screen: the verdict changes, then the counts.
+            total = str(right + wrong)
+
+            def changes():
+                return [(description, name) for kind, name, description in announced[since:]
+                        if kind.endswith("accessible-name") and description in (
+                            "esito", "risposte esatte", "risposte errate", "risposte totali")]
+            wait_for("the total to change on the bus",
+                     lambda: ("risposte totali", total) in changes(), timeout=10)
+            order = changes()
+            if order[0] != ("esito", verdict):
+                fail("the bus heard %r before the verdict" % (order[:order.index(("esito", verdict))]
+                                                               if ("esito", verdict) in order
+                                                               else order))
         xdo("key", "Return")
         if not ORCA_LOG:
             wait_for("the next question", lambda: labels().get("esito") == "", timeout=10)
