@@ -406,6 +406,8 @@ void TavolaForm::applyDesignExtras()
                                picture(QStringLiteral(":/assets/next-down.ico")));
     m_ui->cmdExit->setPictures(picture(QStringLiteral(":/assets/exit.ico")));
     m_ui->Image1->setPixmap(picture(QStringLiteral(":/assets/clock.ico")));
+    // Drawn at the client area's scale, as the background is.
+    m_ui->Image1->setScaledContents(true);
 }
 
 void TavolaForm::setBackColor(const QColor &colour)

@@ -30,6 +30,7 @@ private slots:
     void popupsKeepTheDesktopLook();
     void everyControlCanBeSeen_data();
     void everyControlCanBeSeen();
+    void clockPictureDrawnWholeAtTheScale();
     void focusedControlIsBroughtIntoView();
     void recordLineIsInViewByKeyboard();
     void restoredPlaceIsOnTheScreen();
@@ -57,6 +58,16 @@ QRect inkBox(const QImage &image, const QRect &within, QRgb back)
             if (image.pixel(x, y) != back)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// Shown, and the scroll bars laid out anew for the client area's scale,
+// as they are before the player can see them.
+bool shownAndLaidOut(QWidget *form)
+{
+    if (!QTest::qWaitForWindowExposed(form))
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return true;
 }
 
 QRect scaled(const QRect &r, qreal ratio)
@@ -99,7 +110,7 @@ void TestScreens::buttonsPaintPictureAndCaption()
     QVERIFY(b);
     b->setEnabled(enabled);
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(shownAndLaidOut(form));
     txtAnswer(form)->setFocus();
 
     const QImage shot = b->grab().toImage();
@@ -165,7 +176,7 @@ void TestScreens::popupsKeepTheDesktopLook()
     QFETCH(QString, control);
     QFETCH(bool, menu);
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(shownAndLaidOut(form));
     auto *w = form->findChild<QWidget *>(control);
     QVERIFY(w);
 
@@ -212,7 +223,7 @@ void TestScreens::everyControlCanBeSeen()
         form->showMaximized();
     else
         form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(shownAndLaidOut(form));
     const QRect available = form->screen()->availableGeometry();
     const auto where = [&] {
         QString text;
@@ -250,10 +261,53 @@ void TestScreens::everyControlCanBeSeen()
     }
 }
 
+// The alarm clock is drawn whole wherever the client area is scaled down,
+// as the background picture is: not cut by its shrunken frame.
+void TestScreens::clockPictureDrawnWholeAtTheScale()
+{
+    form->showMaximized();
+    QVERIFY(shownAndLaidOut(form));
+    QLabel *image = Image1(form);
+    const qreal scale = image->width() / 32.0;
+    QCOMPARE(image->height() / 32.0, scale);
+
+    // Where the picture's ink lies in the picture, in logical pixels.
+    const QImage source(u":/assets/clock.ico"_s);
+    QCOMPARE(source.size(), QSize(32, 32));
+    QRect sourceInk;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            if (qAlpha(source.pixel(x, y)) > 0)
+                sourceInk |= QRect(x, y, 1, 1);
+    const QRectF expected(sourceInk.x() * scale, sourceInk.y() * scale, sourceInk.width() * scale,
+                          sourceInk.height() * scale);
+
+    // The picture's corner is clear: what shows there is the label's back.
+    const QImage shot = image->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect ink = inkBox(shot, shot.rect(), shot.pixel(0, 0));
+    const QRectF found(ink.x() / ratio, ink.y() / ratio, ink.width() / ratio, ink.height() / ratio);
+    const qreal slack = 1.5;
+    QVERIFY2(qAbs(found.left() - expected.left()) <= slack
+                     && qAbs(found.top() - expected.top()) <= slack
+                     && qAbs(found.right() - expected.right()) <= slack
+                     && qAbs(found.bottom() - expected.bottom()) <= slack,
+             qPrintable(u"at scale %1 the clock's ink is %2,%3 to %4,%5, expected %6,%7 to %8,%9"_s
+                                .arg(scale)
+                                .arg(found.left())
+                                .arg(found.top())
+                                .arg(found.right())
+                                .arg(found.bottom())
+                                .arg(expected.left())
+                                .arg(expected.top())
+                                .arg(expected.right())
+                                .arg(expected.bottom())));
+}
+
 void TestScreens::focusedControlIsBroughtIntoView()
 {
     form->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(shownAndLaidOut(form));
     QApplication::setActiveWindow(form);
     if (auto *area = form->findChild<QScrollArea *>()) {
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
@@ -278,7 +332,7 @@ void TestScreens::recordLineIsInViewByKeyboard()
     if (fit.isEmpty())
         QSKIP("run by ctest, which says what the screen does");
     form->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(shownAndLaidOut(form));
     QApplication::setActiveWindow(form);
     txtAnswer(form)->setFocus();
     QTRY_VERIFY(txtAnswer(form)->hasFocus());
@@ -350,7 +404,7 @@ void TestScreens::opensOnTheScreenOfTheBoxes()
         form = new TavolaForm;
         form->buildControls();
         form->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(shownAndLaidOut(form));
         QCOMPARE(form->screen(), where);
         QTRY_VERIFY(where->availableGeometry().contains(form->frameGeometry()));
         form->showNormal();
