@@ -340,14 +340,28 @@ void TavolaForm::scrollWhenSmall()
     scroller->setWidget(client);
     setCentralWidget(scroller);
     scroller->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget *, QWidget *now) {
-        // The whole control, not only a box's caret.
-        if (now && scroller->widget()->isAncestorOf(now)) {
-            const QPoint centre = now->mapTo(scroller->widget(), now->rect().center());
-            scroller->ensureVisible(centre.x(), centre.y(), now->width() / 2 + 8,
-                                    now->height() / 2 + 8);
-        }
-    });
+    connect(qApp, &QApplication::focusChanged, scroller,
+            [this](QWidget *, QWidget *now) { bringIntoView(now); });
+}
+
+// The whole control, not only a box's caret. The answer box comes with its
+// question: where the view is too narrow for both, the factors, then as
+// much of the box as there is room for (a product has two digits at most).
+void TavolaForm::bringIntoView(QWidget *control)
+{
+    QWidget *client = m_scroller ? m_scroller->widget() : nullptr;
+    if (!control || !client || !client->isAncestorOf(control))
+        return;
+    const auto placeOf = [client](const QWidget *w) {
+        return QRect(w->mapTo(client, QPoint(0, 0)), w->size()).adjusted(-8, -8, 8, 8);
+    };
+    QRect wanted = placeOf(control);
+    if (control == m_ui->txtAnswer) {
+        wanted |= placeOf(m_ui->lblNum1);
+        wanted.setSize(wanted.size().boundedTo(m_scroller->viewport()->size()));
+    }
+    m_scroller->ensureVisible(wanted.center().x(), wanted.center().y(), wanted.width() / 2,
+                              wanted.height() / 2);
 }
 
 void TavolaForm::fitClientToWindow()
@@ -445,13 +459,7 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
                 m_scroller->horizontalScrollBar()->setValue(0);
             } else {
                 down->triggerAction(QAbstractSlider::SliderPageStepSub);
-                // The whole control, not only a box's caret.
-                if (auto *focused = qobject_cast<QWidget *>(watched)) {
-                    const QPoint centre
-                            = focused->mapTo(m_scroller->widget(), focused->rect().center());
-                    m_scroller->ensureVisible(centre.x(), centre.y(), focused->width() / 2 + 8,
-                                              focused->height() / 2 + 8);
-                }
+                bringIntoView(qobject_cast<QWidget *>(watched));
             }
             return true;
         }

@@ -92,6 +92,7 @@ private:
     void updateSpokenTexts(bool withTimeLeft);
     void applyDesignExtras();
     void scrollWhenSmall();
+    void bringIntoView(QWidget *control);
     void fitClientToWindow();
     void keepInPlace();
 

@@ -304,21 +304,60 @@ void TestScreens::clockPictureDrawnWholeAtTheScale()
                                 .arg(expected.bottom())));
 }
 
+namespace {
+
+// Where the client area shows on the screen.
+QRect shownOnScreen(TavolaForm *form)
+{
+    const QRect shownPart = centralwidget(form)->visibleRegion().boundingRect();
+    return QRect(centralwidget(form)->mapToGlobal(shownPart.topLeft()), shownPart.size());
+}
+
+QRect onScreen(const QWidget *control)
+{
+    return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+}
+
+// The two factors whole, and the answer box from its left edge for at
+// least the two digits of a product.
+bool questionInView(TavolaForm *form)
+{
+    const QRect shown = shownOnScreen(form);
+    QLineEdit *box = txtAnswer(form);
+    const int twoDigits = box->fontMetrics().horizontalAdvance(u"00"_s) + box->textMargins().left()
+            + box->contentsMargins().left() + 4;
+    return shown.contains(onScreen(lblNum1(form))) && shown.contains(onScreen(lblNum2(form)))
+            && shown.contains(QRect(onScreen(box).topLeft(), QSize(twoDigits, box->height())));
+}
+
+} // namespace
+
+// Focused, a control comes into view whole; the answer box with its
+// question, whole where the view is wide enough.
 void TestScreens::focusedControlIsBroughtIntoView()
 {
     form->showMaximized();
     QVERIFY(shownAndLaidOut(form));
     QApplication::setActiveWindow(form);
-    if (auto *area = form->findChild<QScrollArea *>()) {
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
-    }
+    auto *area = form->findChild<QScrollArea *>();
+    const auto scrollAway = [area] {
+        if (area) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        }
+    };
+    scrollAway();
     txtAnswer(form)->setFocus();
     QTRY_VERIFY(txtAnswer(form)->hasFocus());
-    const QRect shownPart = centralwidget(form)->visibleRegion().boundingRect();
-    const QRect shown(centralwidget(form)->mapToGlobal(shownPart.topLeft()), shownPart.size());
-    const QRect box(txtAnswer(form)->mapToGlobal(QPoint(0, 0)), txtAnswer(form)->size());
-    QVERIFY(shown.contains(box));
+    QVERIFY(questionInView(form));
+    const int questionWidth = onScreen(txtAnswer(form)).right() - onScreen(lblNum1(form)).left();
+    if (shownOnScreen(form).width() > questionWidth + 16)
+        QVERIFY(shownOnScreen(form).contains(onScreen(txtAnswer(form))));
+
+    scrollAway();
+    cmdExit(form)->setFocus();
+    QTRY_VERIFY(cmdExit(form)->hasFocus());
+    QVERIFY(shownOnScreen(form).contains(onScreen(cmdExit(form))));
 }
 
 // The record the player must beat is on screen without a mouse: on a
@@ -356,12 +395,11 @@ void TestScreens::recordLineIsInViewByKeyboard()
         for (int i = 0; i < 10 && !inView(recordLine); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         QVERIFY(inView(recordLine));
-        // Back up to the top, the focused box in view (on so narrow a
-        // screen the question's digits need the box's width besides).
+        // Back up to the top: the question in view, with the focused box.
         for (int i = 0; i < 10 && area->verticalScrollBar()->value() > 0; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
         QCOMPARE(area->verticalScrollBar()->value(), 0);
-        QVERIFY(inView({txtAnswer(form)}));
+        QVERIFY(questionInView(form));
         QVERIFY(txtAnswer(form)->hasFocus());
         return;
     }
