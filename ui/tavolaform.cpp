@@ -4,6 +4,7 @@
 #include "ui/tavolaform.h"
 
 #include "core/textnumber.h"
+#include "ui/focusframe.h"
 #include "ui/graphicbutton.h"
 #include "ui/pictures.h"
 #include "ui_tavolaform.h"
@@ -174,9 +175,14 @@ void TavolaForm::buildControls()
     connect(m_ui->cmdNext, &QPushButton::clicked, this, &TavolaForm::nextClicked);
     connect(m_ui->cmdExit, &QPushButton::clicked, this, &TavolaForm::exitRequested);
     connect(m_ui->Next, &QAction::triggered, this, &TavolaForm::newGameAsked);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && m_ui->centralwidget->isAncestorOf(now))
+    // Where the keyboard is, seen: the style's own mark is faint or none on
+    // the design's colours. Made after the controls, to lie above them.
+    auto *focusFrame = new FocusFrame(m_ui->centralwidget);
+    connect(qApp, &QApplication::focusChanged, this, [this, focusFrame](QWidget *, QWidget *now) {
+        const bool ours = now && m_ui->centralwidget->isAncestorOf(now);
+        if (ours)
             m_gameFocus = now;
+        focusFrame->follow(ours ? now : nullptr);
     });
     // "nuovo" without a pointer: Ctrl+N at any time, or Alt or F10 to the
     // menu bar and the arrows, as in other programs. The answer box tells

@@ -31,6 +31,8 @@ private slots:
     void everyControlCanBeSeen_data();
     void everyControlCanBeSeen();
     void clockPictureDrawnWholeAtTheScale();
+    void focusIsSeenOnEveryControl_data();
+    void focusIsSeenOnEveryControl();
     void focusedControlIsBroughtIntoView();
     void recordLineIsInViewByKeyboard();
     void restoredPlaceIsOnTheScreen();
@@ -331,6 +333,64 @@ bool questionInView(TavolaForm *form)
 }
 
 } // namespace
+
+void TestScreens::focusIsSeenOnEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("other"); // where the focus goes next
+    QTest::newRow("answer box -> ringed") << u"txtAnswer"_s << u"cmdExit"_s;
+    QTest::newRow("cmdNext -> ringed") << u"cmdNext"_s << u"txtAnswer"_s;
+    QTest::newRow("Exit -> ringed") << u"cmdExit"_s << u"txtAnswer"_s;
+    QTest::newRow("the stop under cmdNext -> ringed") << u"Command1"_s << u"cmdExit"_s;
+}
+
+// The control with the keyboard has a ring of the style's focus colour
+// round it, at every scale (under cmdNext too); it goes with the focus.
+void TestScreens::focusIsSeenOnEveryControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, other);
+    form->showMaximized();
+    QVERIFY(shownAndLaidOut(form));
+    QApplication::setActiveWindow(form);
+    auto *focused = form->findChild<QWidget *>(control);
+    QVERIFY(focused);
+    focused->setEnabled(true); // cmdNext, as after a verdict
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    const QColor ring = form->palette().color(QPalette::Active, QPalette::Highlight);
+
+    // The middle of each side, half a band inside the ring's outer band.
+    const QRect at(focused->mapTo(form, QPoint(0, 0)), focused->size());
+    const qreal out = 3.5;
+    const QList<QPointF> sides{QPointF(at.left() - out, at.center().y()),
+                               QPointF(at.right() + 1 + out, at.center().y()),
+                               QPointF(at.center().x(), at.top() - out),
+                               QPointF(at.center().x(), at.bottom() + 1 + out)};
+    const QRegion shown = centralwidget(form)->visibleRegion().translated(
+            centralwidget(form)->mapTo(form, QPoint(0, 0)));
+    const auto ringedSides = [&] {
+        const QImage shot = form->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        int ringed = 0;
+        int room = 0;
+        for (const QPointF &side : sides) {
+            if (!shown.contains(side.toPoint()))
+                continue; // the control touches the client area's edge there
+            ++room;
+            const QPoint pixel(int(side.x() * ratio), int(side.y() * ratio));
+            ringed += QColor(shot.pixel(pixel)) == ring;
+        }
+        return std::pair{ringed, room};
+    };
+    const auto [ringed, room] = ringedSides();
+    QVERIFY2(room >= 2, qPrintable(QString::number(room)));
+    QCOMPARE(ringed, room);
+
+    form->findChild<QWidget *>(other)->setFocus();
+    QTRY_VERIFY(!focused->hasFocus());
+    QCOMPARE(ringedSides().first, 0);
+}
 
 // Focused, a control comes into view whole; the answer box with its
 // question, whole where the view is wide enough.
