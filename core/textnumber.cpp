@@ -184,6 +184,11 @@ QString shortDate(const QDate &date, const QLocale &locale)
     return QString::fromLocal8Bit(text, qsizetype(length));
 }
 
+QString spokenDate(const QDate &date)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
 QString firstLine(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

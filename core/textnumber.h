@@ -47,6 +47,8 @@ QString firstLine(const QString &text);
 // locale (LANG=C, C.UTF-8, POSIX, unset) and would give an English month
 // name there: the C library's own short form (%x) stands in.
 QString shortDate(const QDate &date, const QLocale &locale = QLocale());
+// The date as it is said in Italian: "14 dicembre 2026".
+QString spokenDate(const QDate &date);
 
 // The text with every control character (C0 but tab and line ends, DEL,
 // C1) and every direction embedding, override or isolate shown as U+FFFD:

@@ -15,6 +15,7 @@
 
 using textnumber::firstLine;
 using textnumber::shortDate;
+using textnumber::spokenDate;
 
 Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) { }
 
@@ -198,8 +199,8 @@ void Tavola::WarnIfStoreWillFail(const QString &problem)
         return;
     m_form->stopTicking();
     m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
-                                    "registrato.\n%1.\nPremi OK per giocare lo stesso; "
-                                    "l'insegnante può sistemare la cartella del record.")
+                                    "registrato. Premi OK per giocare lo stesso.\n\n%1.\n"
+                                    "L'insegnante può sistemare la cartella del record.")
                              .arg(problem),
                      QMessageBox::Ok, QMessageBox::Warning);
     if (m_form)
@@ -213,9 +214,12 @@ void Tavola::EndGame()
         return;
     m_ending = true;
 
+    // A screen reader says the date in words, not digit by slash.
+    const QDate today = m_toolkit.today();
     m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(m_round.secondsLeft()),
                      QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton,
-                     QStringLiteral("Data ") + shortDate(m_toolkit.today()));
+                     QStringLiteral("Data ") + shortDate(today),
+                     QStringLiteral("Data ") + spokenDate(today));
 
     // The record in play is whatever its file held.
     if (!records::beatsRecord(m_round.correctCount(), m_round.record())) {
@@ -245,7 +249,8 @@ void Tavola::EndGame()
         m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
     else if (outcome == records::StoreOutcome::Kept)
         m_toolkit.msgBox(QStringLiteral("Il tuo punteggio batte il record, ma adesso non si può "
-                                        "registrare.\n%1")
+                                        "registrare: resta conservato. Premi OK per chiudere il "
+                                        "gioco.\n\n%1")
                                  .arg(keptBecause),
                          QMessageBox::Ok, QMessageBox::Information);
     m_toolkit.endProgram(0);

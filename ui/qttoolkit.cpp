@@ -37,25 +37,28 @@ bool QtToolkit::installItalianTranslations()
 namespace {
 
 // A path read out sign by sign keeps a screen reader busy for half a
-// minute: the box's sentence names the file or folder alone, and its
-// details hold the whole text, paths included. Empty details: no path.
-std::pair<QString, QString> pathsInDetails(const QString &text)
+// minute, and so does a long report: what the box says is what comes before
+// a blank line, paths named by their last part; the details hold the whole
+// text, paths included. Empty details: nothing held back.
+std::pair<QString, QString> sentenceAndDetails(const QString &text)
 {
     static const QRegularExpression quotedPath(QStringLiteral("«([^»]*/[^»]*)»"));
+    const qsizetype blank = text.indexOf(QStringLiteral("\n\n"));
+    const QString said = blank < 0 ? text : text.left(blank);
     QString sentence;
     qsizetype from = 0;
-    for (auto it = quotedPath.globalMatch(text); it.hasNext();) {
+    for (auto it = quotedPath.globalMatch(said); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         QString path = match.captured(1);
         while (path.size() > 1 && path.endsWith(u'/'))
             path.chop(1);
-        sentence += text.mid(from, match.capturedStart() - from) + u'«'
+        sentence += said.mid(from, match.capturedStart() - from) + u'«'
                 + path.mid(path.lastIndexOf(u'/') + 1) + u'»';
         from = match.capturedEnd();
     }
-    if (from == 0)
+    if (from == 0 && blank < 0)
         return {text, QString()};
-    return {sentence + text.mid(from), text};
+    return {sentence + said.mid(from), text};
 }
 
 } // namespace
@@ -75,11 +78,12 @@ QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::Icon icon,
                                               QMessageBox::StandardButton defaultButton,
-                                              const QString &title)
+                                              const QString &title, const QString &spokenTitle)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    const auto [sentence, details] = pathsInDetails(prompt);
+    box.setAccessibleName(spokenTitle);
+    const auto [sentence, details] = sentenceAndDetails(prompt);
     box.setText(sentence);
     box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);
@@ -114,15 +118,14 @@ QString QtToolkit::inputBox(const QString &prompt)
 void QtToolkit::errorReport(const QString &message)
 {
     qCritical().noquote() << "Quizzolo:" << message;
-    const auto [sentence, details] = pathsInDetails(message);
+    // What went wrong, paths and all, is for the teacher: in the details.
     QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                    QStringLiteral("Si è verificato un errore e il programma termina.\n\n")
-                            + sentence
-                            + QStringLiteral("\n\nPremi OK per chiudere il gioco. Se succede "
-                                             "ancora, chiedi aiuto all'insegnante."),
+                    QStringLiteral("Si è verificato un errore e il programma termina. Premi OK per "
+                                   "chiudere il gioco."),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(details);
+    box.setDetailedText(message
+                        + QStringLiteral("\n\nSe succede ancora, chiedi aiuto all'insegnante."));
     box.exec();
 }
 

@@ -12,7 +12,8 @@ public:
     QMessageBox::StandardButton msgBox(const QString &prompt, QMessageBox::StandardButtons buttons,
                                        QMessageBox::Icon icon,
                                        QMessageBox::StandardButton defaultButton,
-                                       const QString &title) override;
+                                       const QString &title,
+                                       const QString &spokenTitle = QString()) override;
     QString inputBox(const QString &prompt) override;
     void errorReport(const QString &message) override;
     [[noreturn]] void endProgram(int status) override;

@@ -18,12 +18,15 @@ public:
 
     // Modal; returns the pressed button (Escape and closing answer No, or Ok
     // where there is no No). No default button: Qt's choice; no title: the
-    // application's.
+    // application's. A screen reader says the title as `spokenTitle` where
+    // one is given (a date in words, say). The prompt up to its first blank
+    // line is what the box says; the whole prompt, when longer, is in its
+    // details.
     virtual QMessageBox::StandardButton
     msgBox(const QString &prompt, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
            QMessageBox::Icon icon = QMessageBox::NoIcon,
            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-           const QString &title = QString())
+           const QString &title = QString(), const QString &spokenTitle = QString())
             = 0;
     // Modal; the typed text, empty on Cancel.
     virtual QString inputBox(const QString &prompt) = 0;

@@ -34,6 +34,8 @@ private slots:
     void integerAddOverflow();
     void shortDate_data();
     void shortDate();
+    void spokenDate_data();
+    void spokenDate();
     void neutralised_data();
     void neutralised();
 };
@@ -250,6 +252,35 @@ void TestTextNumber::shortDate()
     const QString date = textnumber::shortDate(QDate(2026, 12, 3), locale);
     std::setlocale(LC_TIME, old.c_str());
     QCOMPARE(date, shown);
+}
+
+void TestTextNumber::spokenDate_data()
+{
+    QTest::addColumn<QLocale>("system"); // the program's default locale
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("said");
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    QTest::newRow("it_IT, 3 Dec 2026 -> 3 dicembre 2026")
+            << italian << QDate(2026, 12, 3) << u"3 dicembre 2026"_s;
+    QTest::newRow("it_IT, 14 Jan 2027 -> 14 gennaio 2027")
+            << italian << QDate(2027, 1, 14) << u"14 gennaio 2027"_s;
+    QTest::newRow("C -> still Italian words")
+            << QLocale::c() << QDate(2026, 12, 14) << u"14 dicembre 2026"_s;
+    QTest::newRow("en_US -> still Italian words")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << QDate(2026, 8, 1)
+            << u"1 agosto 2026"_s;
+}
+
+void TestTextNumber::spokenDate()
+{
+    QFETCH(QLocale, system);
+    QFETCH(QDate, date);
+    QFETCH(QString, said);
+    const QLocale old;
+    QLocale::setDefault(system);
+    const QString text = textnumber::spokenDate(date);
+    QLocale::setDefault(old);
+    QCOMPARE(text, said);
 }
 
 void TestTextNumber::neutralised_data()

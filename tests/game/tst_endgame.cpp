@@ -89,6 +89,7 @@ void TestEndGame::recordCheck()
     QCOMPARE(boxes[2].prompt, u"Ciao a presto. Ore 0");
     QCOMPARE(boxes[2].buttons, QMessageBox::Ok);
     QCOMPARE(boxes[2].title, u"Data 13/12/26");
+    QCOMPARE(boxes[2].spokenTitle, u"Data 13 dicembre 2026");
     if (stored) {
         QCOMPARE(boxes[3].prompt, congratulation);
         QCOMPARE(boxes[3].prompt.size(), 48);

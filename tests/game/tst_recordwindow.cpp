@@ -369,11 +369,11 @@ void TestRecordWindow::startWarnsOfAStoreThatWillFail()
     QCOMPARE(game.tk.boxes.size(), 3);
     const FakeToolkit::Box warning = game.tk.boxes[2];
     QVERIFY2(warning.prompt.startsWith(u"Attenzione: il record di questa partita non potrà "
-                                       "essere registrato.\nIl percorso della cartella «"_s),
+                                       "essere registrato. Premi OK per giocare lo stesso.\n\n"
+                                       u"Il percorso della cartella «"_s),
              qPrintable(warning.prompt));
     QVERIFY(warning.prompt.endsWith(u"(4080 caratteri) è troppo lungo per i file del record.\n"
-                                    "Premi OK per giocare lo stesso; l'insegnante può sistemare "
-                                    "la cartella del record."_s));
+                                    "L'insegnante può sistemare la cartella del record."_s));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(clockWaited);
@@ -441,7 +441,7 @@ void TestRecordWindow::classFolderTrapWarnsAndPlays()
     QCOMPARE(game.tk.boxes.size(), 3);
     const QString warning = game.tk.boxes[2].prompt;
     QVERIFY2(warning.startsWith(u"Attenzione: il record di questa partita non potrà essere "
-                                "registrato.\n"_s)
+                                "registrato. Premi OK per giocare lo stesso.\n\n"_s)
                      && warning.contains(told),
              qPrintable(warning));
     QCOMPARE(game.tk.boxes[2].icon, QMessageBox::Warning);
@@ -525,8 +525,9 @@ void TestRecordWindow::classWinThatCannotBeStoredIsKept()
         QCOMPARE(game.tk.endStatuses, QList<int>{0});
         const FakeToolkit::Box told = game.tk.boxes.last();
         QCOMPARE(told.icon, QMessageBox::Information);
-        QVERIFY2(told.prompt.startsWith(u"Il tuo punteggio batte il record, ma adesso non si può "
-                                        "registrare.\n"_s)
+        QVERIFY2(told.prompt.startsWith(
+                         u"Il tuo punteggio batte il record, ma adesso non si può "
+                         "registrare: resta conservato. Premi OK per chiudere il gioco.\n\n"_s)
                          && told.prompt.contains(folder + u"n.txt"_s)
                          && told.prompt.contains(u"Il record è conservato nella tua cartella «"_s
                                                  + dir + u"»"_s),

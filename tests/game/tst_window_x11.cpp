@@ -216,8 +216,8 @@ void TestWindowX11::newGameEveryWay()
             return std::nullopt;
         poll.start();
         QtToolkit real;
-        const auto pressed
-                = real.msgBox(box.prompt, box.buttons, box.icon, box.defaultButton, box.title);
+        const auto pressed = real.msgBox(box.prompt, box.buttons, box.icon, box.defaultButton,
+                                         box.title, box.spokenTitle);
         answered = true;
         return pressed;
     };

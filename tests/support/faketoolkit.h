@@ -26,6 +26,7 @@ public:
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString spokenTitle;
     };
 
     QList<Box> boxes;
@@ -45,9 +46,10 @@ public:
     QMessageBox::StandardButton msgBox(const QString &prompt, QMessageBox::StandardButtons buttons,
                                        QMessageBox::Icon icon,
                                        QMessageBox::StandardButton defaultButton,
-                                       const QString &title) override
+                                       const QString &title, const QString &spokenTitle) override
     {
-        boxes.append({QStringLiteral("msg"), prompt, buttons, title, icon, defaultButton});
+        boxes.append(
+                {QStringLiteral("msg"), prompt, buttons, title, icon, defaultButton, spokenTitle});
         runDuringBox();
         if (answerOwn)
             if (const auto own = answerOwn(boxes.last()))
@@ -61,7 +63,7 @@ public:
 
     QString inputBox(const QString &prompt) override
     {
-        boxes.append({QStringLiteral("input"), prompt, {}, QString()});
+        boxes.append({QStringLiteral("input"), prompt, {}, QString(), {}, {}, QString()});
         runDuringBox();
         if (inputAnswers.isEmpty()) {
             unexpected.append(prompt);
@@ -72,7 +74,7 @@ public:
 
     void errorReport(const QString &message) override
     {
-        boxes.append({QStringLiteral("error"), message, {}, QString()});
+        boxes.append({QStringLiteral("error"), message, {}, QString(), {}, {}, QString()});
         runDuringBox();
     }
 

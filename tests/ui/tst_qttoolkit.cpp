@@ -3,6 +3,7 @@
 
 #include "ui/qttoolkit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QInputDialog>
@@ -52,8 +53,9 @@ private slots:
     void buttonsReadInItalian();
     void titledBoxShowsItsTitleWhole_data();
     void titledBoxShowsItsTitleWhole();
-    void pathsGoToTheDetails_data();
-    void pathsGoToTheDetails();
+    void sentenceSaidTheRestInTheDetails_data();
+    void sentenceSaidTheRestInTheDetails();
+    void titleSpokenInWords();
 };
 
 void TestQtToolkit::messageBoxTitles_data()
@@ -201,37 +203,50 @@ void TestQtToolkit::titledBoxShowsItsTitleWhole()
     QVERIFY(width >= QFontMetrics(font).horizontalAdvance(title) + 100);
 }
 
-void TestQtToolkit::pathsGoToTheDetails_data()
+void TestQtToolkit::sentenceSaidTheRestInTheDetails_data()
 {
     QTest::addColumn<bool>("error"); // the error report, else a warning box
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("sentence"); // what the box says
+    QTest::addColumn<QString>("details");
+    const QString teacher = u"\n\nSe succede ancora, chiedi aiuto all'insegnante."_s;
+    const QString ended = u"Si è verificato un errore e il programma termina. Premi OK per "
+                          u"chiudere il gioco."_s;
     QTest::newRow("warning naming a file -> its name, the path in the details")
             << false << u"Il file «/srv/quizzolo/classe/a.txt» è una FIFO"_s
-            << u"Il file «a.txt» è una FIFO"_s;
-    QTest::newRow("error naming a folder -> its name, the path in the details")
-            << true << u"Impossibile creare la cartella «/home/ugo/.local/share/Quizzolo»: x"_s
-            << u"Si è verificato un errore e il programma termina.\n\n"
-               u"Impossibile creare la cartella «Quizzolo»: x\n\nPremi OK per chiudere il gioco. "
-               u"Se succede ancora, chiedi aiuto all'insegnante."_s;
+            << u"Il file «a.txt» è una FIFO"_s
+            << u"Il file «/srv/quizzolo/classe/a.txt» è una FIFO"_s;
     QTest::newRow("warning naming two folders -> both names")
-            << false << u"Da «/a/b/» a «/c/d»."_s << u"Da «b» a «d»."_s;
-    QTest::newRow("no path -> no details")
-            << false << u"Ciao a presto. Ore 0"_s << u"Ciao a presto. Ore 0"_s;
+            << false << u"Da «/a/b/» a «/c/d»."_s << u"Da «b» a «d»."_s
+            << u"Da «/a/b/» a «/c/d»."_s;
+    QTest::newRow("no path, one paragraph -> no details")
+            << false << u"Ciao a presto. Ore 0"_s << u"Ciao a presto. Ore 0"_s << QString();
+    QTest::newRow("a blank line -> what comes before it said, the whole in the details")
+            << false << u"Attenzione: x. Premi OK.\n\nIl file «/a/b.txt» è rotto.\nAltro."_s
+            << u"Attenzione: x. Premi OK."_s
+            << u"Attenzione: x. Premi OK.\n\nIl file «/a/b.txt» è rotto.\nAltro."_s;
+    QTest::newRow("error naming a folder -> what happened and what to press, the rest in details")
+            << true << u"Impossibile creare la cartella «/home/ugo/.local/share/Quizzolo»: x"_s
+            << ended
+            << u"Impossibile creare la cartella «/home/ugo/.local/share/Quizzolo»: x"_s + teacher;
+    QTest::newRow("error without a path -> the same short sentence")
+            << true << u"Numero troppo grande"_s << ended << u"Numero troppo grande"_s + teacher;
 }
 
-// A screen reader reads a box's sentence whole: a path in it is spelled out
-// sign by sign, so it waits in the details.
-void TestQtToolkit::pathsGoToTheDetails()
+// A screen reader reads a box's text whole before its button: a path is
+// spelled out sign by sign, and a report takes half a minute. The box says
+// a short sentence; the rest, paths whole, waits in the details.
+void TestQtToolkit::sentenceSaidTheRestInTheDetails()
 {
     QFETCH(bool, error);
     QFETCH(QString, message);
     QFETCH(QString, sentence);
+    QFETCH(QString, details);
     QtToolkit toolkit;
-    QString text, details;
+    QString text, shownDetails;
     BoxCloser closer([&](QWidget *box) {
         text = static_cast<QMessageBox *>(box)->text();
-        details = static_cast<QMessageBox *>(box)->detailedText();
+        shownDetails = static_cast<QMessageBox *>(box)->detailedText();
         static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
     });
     if (error)
@@ -239,7 +254,24 @@ void TestQtToolkit::pathsGoToTheDetails()
     else
         toolkit.msgBox(message, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::NoButton, {});
     QCOMPARE(text, sentence);
-    QCOMPARE(details, message.contains(u'/') ? message : QString());
+    QCOMPARE(shownDetails, details);
+}
+
+// The farewell's title shows the date in digits; a screen reader, which
+// would say "14 slash 12 slash 26", is given it in words.
+void TestQtToolkit::titleSpokenInWords()
+{
+    QtToolkit toolkit;
+    QString title, spoken;
+    BoxCloser closer([&](QWidget *box) {
+        title = box->windowTitle();
+        spoken = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+        static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+    });
+    toolkit.msgBox(u"Ciao a presto. Ore 0"_s, QMessageBox::Ok, QMessageBox::NoIcon,
+                   QMessageBox::NoButton, u"Data 14/12/26"_s, u"Data 14 dicembre 2026"_s);
+    QCOMPARE(title, u"Data 14/12/26");
+    QCOMPARE(spoken, u"Data 14 dicembre 2026");
 }
 
 QTEST_MAIN(TestQtToolkit)
