@@ -10,37 +10,15 @@ QString SpokenTexts::question() const
     return QStringLiteral("Quanto fa %1 per %2?").arg(first, second);
 }
 
-namespace {
-
-QString timeLeft(int secondsLeft)
-{
-    return QStringLiteral("Restano %1 minuti e %2 secondi.")
-            .arg(secondsLeft / 60)
-            .arg(secondsLeft % 60);
-}
-
-} // namespace
-
 QString SpokenTexts::answerPurpose(bool withTimeLeft) const
 {
     QString purpose = QStringLiteral("scrivi qui il prodotto e premi Invio");
     if (withTimeLeft && secondsLeft >= 0)
-        purpose += QStringLiteral(". %1 F2 ripete tempo e record. Per una nuova gara, Ctrl+N "
+        purpose += QStringLiteral(". Restano %1 minuti e %2 secondi. Per una nuova gara, Ctrl+N "
                                   "oppure F10")
-                           .arg(timeLeft(secondsLeft));
+                           .arg(secondsLeft / 60)
+                           .arg(secondsLeft % 60);
     return purpose;
-}
-
-QString SpokenTexts::timeAndRecord() const
-{
-    QString said = secondsLeft >= 0 ? timeLeft(secondsLeft) + u' ' : QString();
-    if (record.trimmed().isEmpty())
-        return said + QStringLiteral("Non c'è ancora un record.");
-    if (holder.trimmed().isEmpty())
-        return said + QStringLiteral("Il record è di %1 punti.").arg(record.trimmed());
-    return said
-            + QStringLiteral("Il record è di %1, con %2 punti.")
-                      .arg(holder.trimmed(), record.trimmed());
 }
 
 QString SpokenTexts::verdictAndCounts() const

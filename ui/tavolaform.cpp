@@ -185,10 +185,6 @@ void TavolaForm::buildControls()
     auto *focusFrame = new FocusFrame(m_ui->centralwidget);
     connect(qApp, &QApplication::focusChanged, this, [this, focusFrame](QWidget *, QWidget *now) {
         const bool ours = now && m_ui->centralwidget->isAncestorOf(now);
-        if (m_saidOn && m_saidOn != now)
-            m_saidOn->setAccessibleDescription(std::exchange(m_saidOver, QString()));
-        if (m_saidOn != now)
-            m_saidOn = nullptr;
         if (ours)
             m_gameFocus = now;
         focusFrame->follow(ours ? now : nullptr);
@@ -212,11 +208,6 @@ void TavolaForm::buildControls()
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(focused, &release);
     });
-
-    // The time left and the record, said by a screen reader, from wherever
-    // the keyboard is in the game.
-    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-            &TavolaForm::sayTimeAndRecord);
 
     for (QWidget *w :
          {static_cast<QWidget *>(m_ui->txtAnswer), static_cast<QWidget *>(m_ui->cmdNext),
@@ -251,21 +242,6 @@ void TavolaForm::newGameAsked()
     back->setFocus(Qt::OtherFocusReason);
 }
 
-// Without changing what the screen shows: the focused control describes
-// itself anew, and a screen reader says a new description of the focused
-// control at once (Qt tells it of each setting, the same words included).
-void TavolaForm::sayTimeAndRecord()
-{
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused || !m_ui->centralwidget->isAncestorOf(focused))
-        return;
-    if (m_saidOn != focused) {
-        m_saidOn = focused;
-        m_saidOver = focused->accessibleDescription();
-    }
-    focused->setAccessibleDescription(m_spoken.timeAndRecord());
-}
-
 void TavolaForm::setKeyPressHandler(AnswerKeys::KeyPress handler)
 {
     m_keyPress = std::move(handler);
@@ -283,8 +259,6 @@ void TavolaForm::showRecord(const QString &record, const QString &holder)
     // Anyone who may write the folder may have written these.
     m_ui->lblpunti->setText(textnumber::neutralised(record));
     m_ui->lblnome->setText(textnumber::neutralised(holder));
-    m_spoken.record = m_ui->lblpunti->text();
-    m_spoken.holder = m_ui->lblnome->text();
 }
 
 void TavolaForm::showQuestion(const QString &first, const QString &second)

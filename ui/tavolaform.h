@@ -87,7 +87,6 @@ private:
     void setVerdict(const QString &verdict);
     void nextClicked();
     void newGameAsked();
-    void sayTimeAndRecord();
     void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);
@@ -112,9 +111,6 @@ private:
     int m_moveReverts = 0;
     // The game's control that last had the keyboard.
     QPointer<QWidget> m_gameFocus;
-    // The control that says the time and the record, and what it said before.
-    QPointer<QWidget> m_saidOn;
-    QString m_saidOver;
     bool m_built = false;
     bool m_playerMovesFocus = false;
 };

@@ -106,6 +106,44 @@ def labels(app_name="Quizzolo"):
     return {}
 
 
+# Orca's speech, as its debug log has it.
+ORCA_LOG = os.environ.get("ORCA_LOG")
+# Orca's default rate says about fifteen characters a second: a box heard
+# in under ten seconds before its button says at most this many.
+BOX_SPOKEN_BOUND = 150
+
+
+def spoken():
+    """Every utterance in Orca's log so far."""
+    import re
+    with open(ORCA_LOG, encoding="utf-8", errors="replace") as log:
+        # An utterance may hold an apostrophe ("c'è"): it ends with its line.
+        return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{[^{}]*\})?$", log.read(), re.MULTILINE)
+
+
+def spoken_box(first_words, button="OK"):
+    """Waits until Orca has said a box, from the utterance holding
+    first_words to its button; returns what it said, in order."""
+    def said():
+        utterances = spoken()
+        starts = [i for i, u in enumerate(utterances) if first_words in u]
+        if not starts:
+            return None
+        for end in range(starts[-1], len(utterances)):
+            if button in utterances[end].split():
+                return utterances[starts[-1]:end + 1]
+        return None
+    return wait_for("Orca to say the box " + repr(first_words) + " up to its button", said,
+                    timeout=60)
+
+
+def check_box_length(utterances):
+    length = sum(len(u) for u in utterances)
+    if length > BOX_SPOKEN_BOUND:
+        fail("the box takes %d characters of speech before its button: %r" % (length, utterances))
+    return length
+
+
 def run(main, home):
     """Runs a test's main, then removes the HOME it gave the game."""
     import shutil

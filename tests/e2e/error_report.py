@@ -4,8 +4,10 @@
 """A record folder that cannot be made: after the name and the greeting the
 real program reports the failure in plain words and ends with status 1. A
 misspelt key in the system setting is named on stderr as the game starts.
+With ORCA_LOG (the real screen reader running), the report is heard in a
+short sentence before its button; what failed waits in its details.
 
-Run on a display of its own: driver.py run --display ... -- error_report.py BIN"""
+Run on a display of its own: driver.py run --display ... [--orca] -- error_report.py BIN"""
 import os
 import subprocess
 import sys
@@ -16,9 +18,10 @@ from driver import fail, finished, window, xdo  # noqa: E402
 
 BIN = sys.argv[1]
 HOME, ENV = driver.game_home("quizzolo-e2e-")
-# No accessibility bus here: the report goes to the box and to stderr.
-for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
-    ENV.pop(name)
+if not driver.ORCA_LOG:
+    # No accessibility bus here: the report goes to the box and to stderr.
+    for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+        ENV.pop(name)
 
 
 def main():
@@ -37,6 +40,11 @@ def main():
     greeting = window("^Quizzolo$", exclude=[name_box])
     xdo("key", "Return")
     window("^Quizzolo$", exclude=[name_box, greeting])  # the error report
+    if driver.ORCA_LOG:
+        said = driver.spoken_box("Si è verificato un errore")
+        print("the report, before its button: %d characters" % driver.check_box_length(said))
+        if any("Impossibile" in u or "/" in u for u in said):
+            fail("the report says what its details hold: %r" % said)
     xdo("key", "Return")
     status = finished(proc)
     stderr = proc.stderr.read()

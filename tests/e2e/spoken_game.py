@@ -81,10 +81,7 @@ def on_event(event):
         pass
 
 
-def spoken():
-    """Every utterance in Orca's log so far."""
-    with open(ORCA_LOG, encoding="utf-8", errors="replace") as log:
-        return re.findall(r"SPEECH OUTPUT: '([^']*)'", log.read())
+spoken = driver.spoken
 
 
 def heard_announcement(what):
@@ -115,16 +112,19 @@ def main():
     greeting = window("^Quizzolo$", exclude=[name_box])
     xdo("key", "Return")
     window("^Quizzolo$", exclude=[name_box, greeting])
+    warning = "il record di questa partita non potrà essere registrato. Premi OK per giocare"
     if ORCA_LOG:
-        said = wait_for("Orca to say the warning",
-                        lambda: [u for u in spoken() if "in sola lettura" in u], timeout=60)
-        if "«a.txt»" not in said[0] or "/" in said[0]:
-            fail("the warning is not said as a sentence with the file's name: %r" % said[0])
+        # A short sentence, heard before its button; what is wrong, paths
+        # and all, is in the details for the teacher.
+        said = driver.spoken_box(warning)
+        print("the warning, before its button: %d characters" % driver.check_box_length(said))
+        if any("/" in u or "sola lettura" in u for u in said):
+            fail("the warning says what the details hold: %r" % said)
     else:
         said = wait_for("the warning's sentence on the bus",
-                        lambda: [n.name for n in walk(game()) if "in sola lettura" in (n.name or "")])
-        if "«a.txt» è in sola lettura" not in said[0] or "/" in said[0]:
-            fail("the warning is not a sentence with the file's name: %r" % said[0])
+                        lambda: [n.name for n in walk(game()) if warning in (n.name or "")])
+        if "/" in said[0] or "sola lettura" in said[0]:
+            fail("the warning's sentence holds what the details hold: %r" % said[0])
     xdo("key", "Return")
     main_window = window("tavola pitagorica")
 
@@ -200,16 +200,36 @@ def main():
     if ORCA_LOG:
         wait_for("Orca to say the box's question",
                  lambda: any("INIZIAMO UNA NUOVA GARA" in u for u in spoken()), timeout=60)
+    questions_said = len([u for u in spoken() if u.startswith("Quanto fa")]) if ORCA_LOG else 0
     xdo("key", "Escape")
     wait_for("the box to close", lambda: box not in xdo("search", "--onlyvisible", "--name", "."))
-    driver.focus(main_window)
+    driver.focus(main_window)  # a window manager's part: there is none here
+    # Back where the player was, heard, and the next answer is judged.
+    if ORCA_LOG:
+        question = wait_for("Orca to say the question again",
+                            lambda: [u for u in spoken() if u.startswith("Quanto fa")][
+                                questions_said:], timeout=60)[0]
+        first, second = map(int, re.findall(r"\d+", question)[:2])
+    else:
+        wait_for("the box to have the keyboard again",
+                 lambda: (says() or ("",))[0].startswith("Quanto fa"))
+        shown = labels()
+        first, second = int(shown["primo fattore"]), int(shown["secondo fattore"])
+    xdo("type", str(first * second))
+    xdo("key", "Return")
+    if ORCA_LOG:
+        wait_for("Orca to say the verdict after nuovo",
+                 lambda: any(u.startswith("Esatto") and "totali 4" in u for u in spoken()),
+                 timeout=60)
+    else:
+        wait_for("the verdict after nuovo", lambda: labels().get("esito", "").startswith("Esatto"))
     xdo("key", "alt+x")
     if finished(proc) != 0:
         fail("the program did not end with status 0")
     if ORCA_LOG:
         print("Orca said:")
         for utterance in spoken():
-            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|sola lettura",
+            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|Attenzione",
                          utterance):
                 print("  " + utterance)
         print("three questions and three verdicts, then nuovo from the keyboard, spoken by Orca")

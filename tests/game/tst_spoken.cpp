@@ -22,8 +22,6 @@ private slots:
     void questionPosedWithFocusInTheBox();
     void timeLeftWhenThePlayerComesBackToTheBox();
     void clockTicksChangeNothingThatIsRead();
-    void timeAndRecordByOneKey_data();
-    void timeAndRecordByOneKey();
 };
 
 namespace {
@@ -108,8 +106,7 @@ void TestSpoken::timeLeftWhenThePlayerComesBackToTheBox()
     QCOMPARE(QApplication::focusWidget(), txtAnswer(form));
     QTRY_COMPARE(focusedSays(),
                  u"Quanto fa 3 per 5? | scrivi qui il prodotto e premi Invio. "
-                 u"Restano 13 minuti e 45 secondi. F2 ripete tempo e record. Per una nuova gara, "
-                 u"Ctrl+N oppure F10");
+                 u"Restano 13 minuti e 45 secondi. Per una nuova gara, Ctrl+N oppure F10");
     // A question posed by the game itself stays short.
     game.answer(u"15"_s);
     game.tk.scriptQuestion(2, 2);
@@ -126,65 +123,6 @@ void TestSpoken::clockTicksChangeNothingThatIsRead()
     game.ticks(5);
     QCOMPARE(QApplication::focusWidget(), txtAnswer(game.form()));
     QTRY_COMPARE(focusedSays(), before);
-}
-
-void TestSpoken::timeAndRecordByOneKey_data()
-{
-    QTest::addColumn<QString>("where"); // the control with the keyboard
-    QTest::addColumn<QByteArray>("record"); // a.txt, n.txt
-    QTest::addColumn<QByteArray>("holder");
-    QTest::addColumn<QString>("said");
-    const QString time = u"Restano 14 minuti e 50 secondi. "_s;
-    QTest::newRow("in the box, a record -> time, holder and points")
-            << u"txtAnswer"_s << QByteArray("25\r\n") << QByteArray("Zeno\r\n")
-            << time + u"Il record è di Zeno, con 25 punti."_s;
-    QTest::newRow("on cmdNext, no record yet -> time, no record")
-            << u"cmdNext"_s << QByteArray() << QByteArray()
-            << time + u"Non c'è ancora un record."_s;
-    QTest::newRow("on Exit, a record without a holder -> time and points")
-            << u"cmdExit"_s << QByteArray("7\r\n") << QByteArray()
-            << time + u"Il record è di 7 punti."_s;
-}
-
-// F2 has the focused control say the time left and the record, wherever
-// the keyboard is; the screen does not change, and the control says what it
-// said before once the keyboard has moved on.
-void TestSpoken::timeAndRecordByOneKey()
-{
-    QFETCH(QString, where);
-    QFETCH(QByteArray, record);
-    QFETCH(QByteArray, holder);
-    QFETCH(QString, said);
-    const QString dir = freshOwnRecordFolder();
-    QVERIFY(QDir().mkpath(dir));
-    WRITE_BYTES(dir + u"a.txt"_s, record);
-    WRITE_BYTES(dir + u"n.txt"_s, holder);
-    Game game;
-    startActive(game, 3, 5);
-    TavolaForm *form = game.form();
-    if (where == u"cmdNext")
-        game.answer(u"15"_s);
-    auto *control = form->findChild<QWidget *>(where);
-    control->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), control);
-    game.ticks(10);
-    QCoreApplication::sendPostedEvents();
-    const QString before = focusedSays();
-    const QImage screen = form->grab().toImage();
-
-    QTest::keyClick(control, Qt::Key_F2);
-    QCOMPARE(QApplication::focusWidget(), control);
-    QCOMPARE(focusedSays().section(u" | "_s, 1), said);
-    QCOMPARE(form->grab().toImage(), screen);
-    QCOMPARE(txtAnswer(form)->text(), where == u"cmdNext" ? u"15"_s : QString());
-
-    // Said again on a second press; then, the keyboard moved on and back, as before.
-    QTest::keyClick(control, Qt::Key_F2);
-    QCOMPARE(focusedSays().section(u" | "_s, 1), said);
-    Command1(form)->setFocus(Qt::OtherFocusReason);
-    control->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(focusedSays(), before);
 }
 
 QTEST_MAIN(TestSpoken)

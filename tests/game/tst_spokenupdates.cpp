@@ -19,7 +19,6 @@ private slots:
     void initTestCase();
     void boxChangesAfterTheFocusArrives();
     void nameFollowsTheQuestionWithTheFocusInTheBox();
-    void timeAndRecordSaidAtEachPress();
     void cleanup();
     void quietUntilTheWindowShows();
 };
@@ -49,12 +48,6 @@ void recordUpdate(QAccessibleEvent *event)
     switch (event->type()) {
     case QAccessible::Focus:
         updates.append(u"focus "_s + target->objectName());
-        break;
-    case QAccessible::DescriptionChanged:
-        updates.append(
-                u"description "_s
-                + QAccessible::queryAccessibleInterface(target)->text(QAccessible::Description)
-                + where);
         break;
     case QAccessible::NameChanged:
         if (box)
@@ -171,22 +164,6 @@ void TestSpokenUpdates::nameFollowsTheQuestionWithTheFocusInTheBox()
     QCOMPARE(lblNum2(game.form())->text(), u"4");
     QVERIFY2(updates.contains(u"name Quanto fa 1 per 4? (focused)"_s),
              qPrintable(updates.join(u" | ")));
-}
-
-// Each F2 tells the screen reader anew, even when the words are the same:
-// it says a description only when it changes.
-void TestSpokenUpdates::timeAndRecordSaidAtEachPress()
-{
-    Game game;
-    startActive(game, 3, 5);
-    QCoreApplication::sendPostedEvents();
-    recordUpdates();
-    QTest::keyClick(txtAnswer(game.form()), Qt::Key_F2);
-    QTest::keyClick(txtAnswer(game.form()), Qt::Key_F2);
-    QCoreApplication::sendPostedEvents();
-    const QString said = u"description Restano 15 minuti e 0 secondi. Non c'è ancora un record. "
-                         u"(focused)"_s;
-    QVERIFY2(updates.count(said) == 2, qPrintable(updates.join(u" | ")));
 }
 
 QTEST_MAIN(TestSpokenUpdates)
