@@ -79,6 +79,17 @@ def main():
         wait_for("the next question", lambda: labels().get("esito") == "", timeout=5)
 
     farewell = window("^Data ")
+    # The title shows the date in digits; the screen reader is given words.
+    import pyatspi
+
+    def dialog_name():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Quizzolo":
+                return [w.name for w in app if w is not None and w.name.startswith("Data ")]
+        return []
+    said = wait_for("the farewell on the bus", dialog_name, timeout=10)[0]
+    if not re.fullmatch(r"Data \d{1,2} [a-z]+ \d{4}", said):
+        fail("the farewell's title is given to a screen reader as %r" % said)
     xdo("key", "Return")
     window("^Quizzolo$", exclude=[farewell])  # the congratulation
     xdo("key", "Return")
