@@ -7,6 +7,7 @@
 #include "ui/focusframe.h"
 #include "ui/graphicbutton.h"
 #include "ui/pictures.h"
+#include "ui/statusline.h"
 #include "ui_tavolaform.h"
 
 #include <QAccessible>
@@ -148,6 +149,11 @@ void TavolaForm::buildControls()
     quietUntilShown(this);
     substituteOldFonts();
     m_ui->setupUi(this);
+    // Under cmdNext, with the hidden focus stop, scaled with the controls.
+    m_statusLine = new StatusLine(m_ui->centralwidget);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setGeometry(m_ui->Command1->geometry());
+    m_statusLine->setRecord(m_spoken.recordHolder());
     scrollWhenSmall();
 
     // The window opens where the boxes before it were: Qt puts a box with no
@@ -259,6 +265,10 @@ void TavolaForm::showRecord(const QString &record, const QString &holder)
     // Anyone who may write the folder may have written these.
     m_ui->lblpunti->setText(textnumber::neutralised(record));
     m_ui->lblnome->setText(textnumber::neutralised(holder));
+    m_spoken.record = m_ui->lblpunti->text();
+    m_spoken.holder = m_ui->lblnome->text();
+    if (m_statusLine)
+        m_statusLine->setRecord(m_spoken.recordHolder());
 }
 
 void TavolaForm::showQuestion(const QString &first, const QString &second)
@@ -303,6 +313,8 @@ void TavolaForm::showClock(const QString &text, int secondsLeft)
 {
     m_ui->lblconto->setText(text);
     m_spoken.secondsLeft = secondsLeft;
+    if (m_statusLine)
+        m_statusLine->setTimeLeft(m_spoken.timeLeft());
 }
 
 void TavolaForm::clearAnswer()

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QScrollArea;
+class StatusLine;
 class QTimer;
 namespace Ui {
 class TavolaForm;
@@ -104,6 +105,7 @@ private:
     QList<QLabel *> m_autoSizeLabels;
     // The client area at the design's size, to scale it down as one.
     QScrollArea *m_scroller = nullptr;
+    StatusLine *m_statusLine = nullptr;
     QSize m_designClientSize;
     QList<std::pair<QWidget *, QRect>> m_designGeometries;
     QList<std::pair<QWidget *, QString>> m_designSheets;

@@ -223,13 +223,34 @@ def main():
                  timeout=60)
     else:
         wait_for("the verdict after nuovo", lambda: labels().get("esito", "").startswith("Esatto"))
+
+    # The time left and the record, by the screen reader's status-bar
+    # command (Orca: its key with where-am-I, twice).
+    record = "Non c'è ancora un record."
+    if ORCA_LOG:
+        xdo("keydown", "Insert")
+        xdo("key", "--delay", "100", "KP_Enter", "KP_Enter")
+        xdo("keyup", "Insert")
+        wait_for("Orca to say the time left and the record",
+                 lambda: any(u.startswith("Restano") for u in spoken())
+                 and any(record in u for u in spoken()), timeout=60)
+    else:
+        def status_bar():
+            bars = [n for n in walk(game()) if n.getRoleName() == "status bar"]
+            if not bars or not bars[0].getState().contains(pyatspi.STATE_SHOWING):
+                return None
+            return [child.name for child in bars[0]]
+        said = wait_for("a status bar on the bus", status_bar)
+        if not (said[0].startswith("Restano ") and said[1] == record):
+            fail("the status bar says %r" % said)
     xdo("key", "alt+x")
     if finished(proc) != 0:
         fail("the program did not end with status 0")
     if ORCA_LOG:
         print("Orca said:")
         for utterance in spoken():
-            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|Attenzione",
+            if re.search("Quanto fa|Esatt|Sbagliato|scrivi|push button|nuovo|NUOVA|Attenzione|"
+                         "Restano|record",
                          utterance):
                 print("  " + utterance)
         print("three questions and three verdicts, then nuovo from the keyboard, spoken by Orca")

@@ -22,6 +22,8 @@ private slots:
     void questionPosedWithFocusInTheBox();
     void timeLeftWhenThePlayerComesBackToTheBox();
     void clockTicksChangeNothingThatIsRead();
+    void statusBarSaysTimeAndRecord_data();
+    void statusBarSaysTimeAndRecord();
 };
 
 namespace {
@@ -123,6 +125,54 @@ void TestSpoken::clockTicksChangeNothingThatIsRead()
     game.ticks(5);
     QCOMPARE(QApplication::focusWidget(), txtAnswer(game.form()));
     QTRY_COMPARE(focusedSays(), before);
+}
+
+void TestSpoken::statusBarSaysTimeAndRecord_data()
+{
+    QTest::addColumn<QByteArray>("record"); // a.txt, n.txt
+    QTest::addColumn<QByteArray>("holder");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a record -> holder and points") << QByteArray("25\r\n") << QByteArray("Zeno\r\n")
+                                                   << u"Il record è di Zeno, con 25 punti."_s;
+    QTest::newRow("no record yet -> said so")
+            << QByteArray() << QByteArray() << u"Non c'è ancora un record."_s;
+    QTest::newRow("a record without a holder -> the points")
+            << QByteArray("7\r\n") << QByteArray() << u"Il record è di 7 punti."_s;
+}
+
+// A screen reader's status-bar command finds the time left and the record
+// in words; the screen shows nothing of them.
+void TestSpoken::statusBarSaysTimeAndRecord()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, holder);
+    QFETCH(QString, said);
+    const QString dir = freshOwnRecordFolder();
+    QVERIFY(QDir().mkpath(dir));
+    WRITE_BYTES(dir + u"a.txt"_s, record);
+    WRITE_BYTES(dir + u"n.txt"_s, holder);
+    Game game;
+    startActive(game, 3, 5);
+    TavolaForm *form = game.form();
+    game.ticks(75);
+
+    QList<QAccessibleInterface *> bars;
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w))
+            if (iface->role() == QAccessible::StatusBar)
+                bars.append(iface);
+    QCOMPARE(bars.size(), 1);
+    QAccessibleInterface *bar = bars.first();
+    QVERIFY(!bar->state().invisible);
+    QStringList items;
+    for (int i = 0; i < bar->childCount(); ++i)
+        items.append(bar->child(i)->text(QAccessible::Name));
+    QCOMPARE(items, (QStringList{u"Restano 13 minuti e 45 secondi."_s, said}));
+
+    // The window looks the same with the status bar taken away.
+    const QImage shown = form->grab().toImage();
+    static_cast<QWidget *>(bar->object())->hide();
+    QCOMPARE(form->grab().toImage(), shown);
 }
 
 QTEST_MAIN(TestSpoken)
