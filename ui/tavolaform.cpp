@@ -136,8 +136,6 @@ TavolaForm::~TavolaForm()
     // The focus leaves each control as it is deleted, after this form's own
     // members are gone: nothing of this form may hear of it.
     disconnect(qApp, nullptr, this, nullptr);
-    if (m_scroller)
-        disconnect(qApp, nullptr, m_scroller, nullptr);
     speakAgain(this);
 }
 
@@ -190,6 +188,7 @@ void TavolaForm::buildControls()
     // the design's colours. Made after the controls, to lie above them.
     auto *focusFrame = new FocusFrame(m_ui->centralwidget);
     connect(qApp, &QApplication::focusChanged, this, [this, focusFrame](QWidget *, QWidget *now) {
+        bringIntoView(now);
         const bool ours = now && m_ui->centralwidget->isAncestorOf(now);
         if (ours)
             m_gameFocus = now;
@@ -363,8 +362,6 @@ void TavolaForm::scrollWhenSmall()
     scroller->setWidget(client);
     setCentralWidget(scroller);
     scroller->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, scroller,
-            [this](QWidget *, QWidget *now) { bringIntoView(now); });
 }
 
 // The whole control, not only a box's caret. The answer box comes with its

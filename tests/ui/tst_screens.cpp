@@ -72,6 +72,17 @@ bool shownAndLaidOut(QWidget *form)
     return true;
 }
 
+// The smallest rectangle holding the pixels of a picture that are not clear.
+QRect opaqueBox(const QImage &picture)
+{
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 QRect scaled(const QRect &r, qreal ratio)
 {
     return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
@@ -123,12 +134,7 @@ void TestScreens::buttonsPaintPictureAndCaption()
 
     // Where the picture's own ink lies in the picture, in logical pixels.
     const QPixmap picture = b->shownPicture();
-    const QImage pictureImage = picture.toImage();
-    QRect pictureInk;
-    for (int y = 0; y < pictureImage.height(); ++y)
-        for (int x = 0; x < pictureImage.width(); ++x)
-            if (qAlpha(pictureImage.pixel(x, y)) > 0)
-                pictureInk |= QRect(x, y, 1, 1);
+    const QRect pictureInk = opaqueBox(picture.toImage());
     const QSize logical = picture.deviceIndependentSize().toSize();
     QCOMPARE(logical, QSize(32, 32));
     const QRect expected = scaled(QRect(pictureInk.x() / picture.devicePixelRatio(),
@@ -276,11 +282,7 @@ void TestScreens::clockPictureDrawnWholeAtTheScale()
     // Where the picture's ink lies in the picture, in logical pixels.
     const QImage source(u":/assets/clock.ico"_s);
     QCOMPARE(source.size(), QSize(32, 32));
-    QRect sourceInk;
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x)
-            if (qAlpha(source.pixel(x, y)) > 0)
-                sourceInk |= QRect(x, y, 1, 1);
+    const QRect sourceInk = opaqueBox(source);
     const QRectF expected(sourceInk.x() * scale, sourceInk.y() * scale, sourceInk.width() * scale,
                           sourceInk.height() * scale);
 
