@@ -5,6 +5,7 @@
 #include "game/tavola.h"
 #include "records/folderreport.h"
 #include "records/recordfolder.h"
+#include "records/recordview.h"
 #include "ui/guard.h"
 #include "ui/qttoolkit.h"
 
@@ -23,15 +24,22 @@ const char helpText[] = "Uso: quizzolo [opzioni]\n"
                         "  --record-folder  dice quale cartella del record vale, chi l'ha scelta\n"
                         "                   e se l'utente vi può registrare il record, ed esce\n"
                         "                   (stato 0 se può, 1 se no)\n"
-                        "  --record-folder --prepare GRUPPO\n"
+                        "  --record-folder --prepare GRUPPO [GRUPPO...]\n"
                         "                   (da amministratore) crea la cartella del record\n"
                         "                   indicata in Quizzolo.conf, del gruppo GRUPPO (2775),\n"
                         "                   con a.txt e n.txt vuoti, senza cambiare ciò che c'è,\n"
-                        "                   e scrive in Quizzolo.conf su quale disco sta\n"
+                        "                   e scrive in Quizzolo.conf su quale disco sta; con\n"
+                        "                   una cartella per classe (%g), quella di ogni classe\n"
+                        "  --records [CLASSE...]\n"
+                        "                   elenca il record di ogni classe (o delle classi\n"
+                        "                   date), una riga ciascuna con i campi separati da\n"
+                        "                   tabulazioni, senza cambiare nulla (stato 1 se non\n"
+                        "                   ha potuto leggerne nessuno)\n"
                         "\n"
                         "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
                         "nella cartella della classe se l'amministratore l'ha indicata\n"
-                        "(RecordFolder= in /etc/xdg/Quizzolo/Quizzolo.conf), altrimenti\n"
+                        "(RecordFolder= in /etc/xdg/Quizzolo/Quizzolo.conf; %g vi sta per\n"
+                        "il gruppo del giocatore, cioè la sua classe), altrimenti\n"
                         "in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.\n";
 
 // What the administrator's setting holds that the game ignores: said at
@@ -74,6 +82,8 @@ int answerCommandLine(int argc, char *argv[])
     parser.addOption(version);
     parser.addOption(recordFolder);
     parser.addOption(prepare);
+    const QCommandLineOption listRecords(QStringLiteral("records"), QString());
+    parser.addOption(listRecords);
     // The options every Qt program takes (QApplication removes them).
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
@@ -89,11 +99,14 @@ int answerCommandLine(int argc, char *argv[])
                 ? parser.errorText()
                 : QStringLiteral("opzione sconosciuta «%1»")
                           .arg(parser.unknownOptionNames().constFirst());
-    } else if (!parser.positionalArguments().isEmpty()) {
+    } else if (!parser.positionalArguments().isEmpty() && !parser.isSet(prepare)
+               && !parser.isSet(listRecords)) {
         wrong = QStringLiteral("argomento inatteso «%1»")
                         .arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(prepare) && !parser.isSet(recordFolder)) {
         wrong = QStringLiteral("--prepare va insieme a --record-folder");
+    } else if (parser.isSet(listRecords) && parser.isSet(recordFolder)) {
+        wrong = QStringLiteral("--records va da solo, senza --record-folder");
     }
     if (!wrong.isEmpty()) {
         std::fprintf(stderr, "quizzolo: %s\nProva «quizzolo --help».\n",
@@ -110,11 +123,20 @@ int answerCommandLine(int argc, char *argv[])
     }
     if (parser.isSet(recordFolder)) {
         const records::FolderReport report = parser.isSet(prepare)
-                ? records::prepareRecordFolder(parser.value(prepare))
+                ? records::prepareRecordFolder(QStringList(parser.value(prepare))
+                                               + parser.positionalArguments())
                 : records::reportRecordFolder();
         std::fputs(report.text.toLocal8Bit().constData(), stdout);
         printSettingNotes(report.settingNotes);
         return report.storable ? 0 : 1;
+    }
+    if (parser.isSet(listRecords)) {
+        const records::RecordsView view = records::viewRecords(records::LocateInputs::ofProcess(),
+                                                               parser.positionalArguments());
+        std::fputs(view.text.toLocal8Bit().constData(), stdout);
+        if (!view.problem.isEmpty())
+            std::fprintf(stderr, "quizzolo: %s\n", view.problem.toLocal8Bit().constData());
+        return view.anyRead ? 0 : 1;
     }
     return -1;
 }

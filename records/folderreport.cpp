@@ -110,8 +110,24 @@ FolderReport reportRecordFolder()
                      .arg(userName(),
                           problem.isEmpty() ? QStringLiteral("possibile")
                                             : QStringLiteral("impossibile: ") + problem);
+    if (!folder.classPattern().isEmpty()) {
+        lines << QStringLiteral("Una cartella per classe: %1, dove %g è il gruppo del giocatore")
+                         .arg(folder.classPattern());
+        if (folder.classesLooked().isEmpty())
+            lines << QStringLiteral("Gruppi dell'utente %1: nessuno").arg(userName());
+        for (const ClassLook &look : folder.classesLooked())
+            lines << QStringLiteral("Gruppo %1: %2")
+                             .arg(look.group,
+                                  look.missing.isEmpty() ? QStringLiteral("c'è la "
+                                                                          "cartella %1")
+                                                                   .arg(look.path)
+                                                         : QStringLiteral("la cartella %1 %2")
+                                                                   .arg(look.path, look.missing));
+    }
     const QString unsafe = folder.origin() == RecordFolder::Origin::System && !missing
-            ? unsafeStep(folder.path())
+            ? unsafeStep(folder.usable() || folder.classPattern().isEmpty()
+                                 ? folder.path()
+                                 : RecordFolder::classPath(folder.classPattern(), QString()))
             : QString();
     if (!unsafe.isEmpty())
         lines << QStringLiteral("Cartella non sicura: %1").arg(unsafe);
@@ -166,7 +182,75 @@ QString writeDiskKey(const QString &conf, const QString &disk)
 
 } // namespace
 
-FolderReport prepareRecordFolder(const QString &group)
+namespace {
+
+// One folder made (root, the group, setgid 2775) with its two empty files
+// where they are missing; the folder above must be there: on a share, the
+// mounted share. Made through the folder above, never through a link
+// planted in its place. Adds what it did to `text`; empty, or the reason,
+// with the kind of disk in `disk`.
+QString prepareFolder(const QString &path, const QString &group, QString &text, QString &disk)
+{
+    const struct group *gr = ::getgrnam(group.toLocal8Bit().constData());
+    if (!gr)
+        return QStringLiteral("il gruppo «%1» non c'è").arg(group);
+    const gid_t gid = gr->gr_gid;
+    const QString clean = QDir::cleanPath(path);
+    const QString above = QFileInfo(clean).path();
+    const QByteArray last = QFile::encodeName(QFileInfo(clean).fileName());
+    QString why;
+    const int parent = openFolder(above, &why);
+    if (parent < 0)
+        return QStringLiteral("«%1»: %2").arg(above, why);
+    if (::mkdirat(parent, last.constData(), 0700) == 0) {
+        const int fd = ::openat(parent, last.constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 02775) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            ::close(parent);
+            return qt_error_string(error);
+        }
+        ::close(fd);
+        text += QStringLiteral("Creata la cartella %1 (root:%2, 2775)\n").arg(path, group);
+    } else if (errno == EEXIST) {
+        text += QStringLiteral("La cartella %1 c'è già: non la cambio\n").arg(path);
+    } else {
+        const int error = errno;
+        ::close(parent);
+        return QStringLiteral("«%1»: %2").arg(path, qt_error_string(error));
+    }
+    const int dir = openSubfolder(parent, last, above + u'/', &why);
+    ::close(parent);
+    if (dir < 0)
+        return why;
+    for (QLatin1String name : {recordFileName, holderFileName}) {
+        const int fd = ::openat(dir, QFile::encodeName(name).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            text += QStringLiteral("Il file %1%2 c'è già: non lo cambio\n").arg(path, name);
+            continue;
+        }
+        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 0664) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            ::close(dir);
+            return QStringLiteral("«%1%2»: %3").arg(path, name, qt_error_string(error));
+        }
+        ::close(fd);
+        text += QStringLiteral("Creato il file %1%2, vuoto (root:%3, 0664)\n")
+                        .arg(path, name, group);
+    }
+    disk = diskOf(dir);
+    ::close(dir);
+    return QString();
+}
+
+} // namespace
+
+FolderReport prepareRecordFolder(const QStringList &groups)
 {
     FolderReport report;
     const auto fail = [&](const QString &why) {
@@ -184,70 +268,37 @@ FolderReport prepareRecordFolder(const QString &group)
         return fail(e.message());
     }
     report.settingNotes = folder.settingNotes();
+    const QString pattern = folder.classPattern();
     const QString path = folder.intendedPath();
-    if (folder.origin() != RecordFolder::Origin::System || path.isEmpty())
+    if (folder.origin() != RecordFolder::Origin::System || (path.isEmpty() && pattern.isEmpty()))
         return fail(!folder.problem().isEmpty()
                             ? folder.problem()
                             : QStringLiteral("nessuna impostazione di sistema la indica (scrivi "
                                              "RecordFolder= in %1)")
                                       .arg(RecordFolder::settingFiles().value(0)));
-    const struct group *gr = ::getgrnam(group.toLocal8Bit().constData());
-    if (!gr)
-        return fail(QStringLiteral("il gruppo «%1» non c'è").arg(group));
-    const gid_t gid = gr->gr_gid;
-
-    // The folder above must be there: on a share, the mounted share. Made
-    // through the folder above, never through a link planted in its place.
-    const QString clean = QDir::cleanPath(path);
-    const QString above = QFileInfo(clean).path();
-    const QByteArray last = QFile::encodeName(QFileInfo(clean).fileName());
-    QString why;
-    const int parent = openFolder(above, &why);
-    if (parent < 0)
-        return fail(QStringLiteral("«%1»: %2").arg(above, why));
-    if (::mkdirat(parent, last.constData(), 0700) == 0) {
-        const int fd = ::openat(parent, last.constData(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 02775) != 0) {
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            ::close(parent);
-            return fail(qt_error_string(error));
-        }
-        ::close(fd);
-        report.text += QStringLiteral("Creata la cartella %1 (root:%2, 2775)\n").arg(path, group);
-    } else if (errno == EEXIST) {
-        report.text += QStringLiteral("La cartella %1 c'è già: non la cambio\n").arg(path);
-    } else {
-        const int error = errno;
-        ::close(parent);
-        return fail(QStringLiteral("«%1»: %2").arg(path, qt_error_string(error)));
+    if (groups.isEmpty())
+        return fail(QStringLiteral("manca il gruppo"));
+    if (pattern.isEmpty() && groups.size() > 1)
+        return fail(QStringLiteral("la cartella del record è una sola (RecordFolder= in %1 non "
+                                   "ha %g): dai un solo gruppo")
+                            .arg(folder.settingFile()));
+    // Every class on one disk: the setting names one.
+    QString disk;
+    for (const QString &group : groups) {
+        if (!pattern.isEmpty() && !RecordFolder::fitsAPath(group))
+            return fail(QStringLiteral("«%1» non può essere il nome di una classe").arg(group));
+        QString its;
+        const QString why
+                = prepareFolder(pattern.isEmpty() ? path : RecordFolder::classPath(pattern, group),
+                                group, report.text, its);
+        if (!why.isEmpty())
+            return fail(why);
+        if (!disk.isEmpty() && its != disk)
+            return fail(QStringLiteral("la cartella della classe %1 è su un altro disco (%2) "
+                                       "rispetto alle altre (%3)")
+                                .arg(group, its, disk));
+        disk = its;
     }
-    const int dir = openSubfolder(parent, last, above + u'/', &why);
-    ::close(parent);
-    if (dir < 0)
-        return fail(why);
-    for (QLatin1String name : {recordFileName, holderFileName}) {
-        const int fd = ::openat(dir, QFile::encodeName(name).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) {
-            report.text += QStringLiteral("Il file %1%2 c'è già: non lo cambio\n").arg(path, name);
-            continue;
-        }
-        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 0664) != 0) {
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            ::close(dir);
-            return fail(QStringLiteral("«%1%2»: %3").arg(path, name, qt_error_string(error)));
-        }
-        ::close(fd);
-        report.text += QStringLiteral("Creato il file %1%2, vuoto (root:%3, 0664)\n")
-                               .arg(path, name, group);
-    }
-    const QString disk = diskOf(dir);
-    ::close(dir);
     if (disk == folder.expectedDisk()) {
         report.text += QStringLiteral("Il disco della cartella (%1) è già scritto in %2\n")
                                .arg(disk, folder.settingFile());

@@ -22,11 +22,13 @@ struct FolderReport
 FolderReport reportRecordFolder();
 
 // As root: makes the folder the system setting names (setgid, 2775, root and
-// `group`) and its two empty record files (0664, the same owners) where
-// they are missing, changing nothing that is there; then writes into the
-// setting the kind of disk the folder is on (RecordFolderDisk=), so that a
-// start on a share not mounted today never writes underneath. What it did,
-// a line each; storable false, with the reason, when it could not.
-FolderReport prepareRecordFolder(const QString &group);
+// the group) and its two empty record files (0664, the same owners) where
+// they are missing, changing nothing that is there; with a folder per class
+// (%g), the folder of each class named, a class being its group. Then
+// writes into the setting the kind of disk the folder is on
+// (RecordFolderDisk=), so that a start on a share not mounted today never
+// writes underneath. What it did, a line each; storable false, with the
+// reason, when it could not.
+FolderReport prepareRecordFolder(const QStringList &groups);
 
 } // namespace records

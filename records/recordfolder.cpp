@@ -13,10 +13,12 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace records {
 
@@ -117,15 +119,12 @@ QString configDirs()
     return dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs;
 }
 
-// The first system configuration folder whose file sets the record folder,
-// or the first whose file cannot be read.
-Setting systemSetting()
+// The first system setting file that sets the record folder, or the first
+// that cannot be read.
+Setting systemSetting(const QStringList &files)
 {
     Setting setting;
-    for (const QString &base : configDirs().split(u':', Qt::SkipEmptyParts)) {
-        if (!QFileInfo(base).isAbsolute())
-            continue;
-        const QString conf = base + QLatin1String("/Quizzolo/Quizzolo.conf");
+    for (const QString &conf : files) {
         const QByteArray native = QFile::encodeName(conf);
         const auto unusable = [&](const QString &problem) {
             setting.file = conf;
@@ -162,6 +161,70 @@ Setting systemSetting()
         setting.notes = read.notes;
     }
     return setting;
+}
+
+// The setting's % forms: %g, the class; %% a %. The first other form, as
+// written; empty when there is none.
+QString unknownForm(const QString &value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'%')
+            continue;
+        if (i + 1 == value.size())
+            return QStringLiteral("%");
+        if (value[i + 1] != u'g' && value[i + 1] != u'%')
+            return value.mid(i, value[i + 1].isHighSurrogate() ? 3 : 2);
+        ++i;
+    }
+    return QString();
+}
+
+// Where the first %g is in the setting, or -1.
+qsizetype classForm(const QString &value)
+{
+    for (qsizetype i = 0; i + 1 < value.size(); ++i) {
+        if (value[i] != u'%')
+            continue;
+        if (value[i + 1] == u'g')
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+QString withForms(const QString &value, const QString &group)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'%' && i + 1 < value.size()) {
+            out += value[i + 1] == u'g' ? group : QStringLiteral("%");
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// Names of the groups the user is in, sorted.
+QStringList userGroups()
+{
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> gids(size_t(qMax(count, 0)) + 1);
+    const int n = count > 0 ? ::getgroups(count, gids.data()) : 0;
+    gids.resize(size_t(qMax(n, 0)));
+    gids.push_back(::getegid());
+    QStringList names;
+    for (gid_t gid : gids) {
+        std::vector<char> buffer(16384);
+        struct group entry;
+        struct group *found = nullptr;
+        if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            names << QString::fromLocal8Bit(found->gr_name);
+    }
+    names.sort();
+    names.removeDuplicates();
+    return names;
 }
 
 // Makes every missing folder of the path, never through a link a pupil may
@@ -204,9 +267,112 @@ QString makeFolders(const QString &path)
 
 } // namespace
 
+// The class is the one group of the player's that has a folder by the
+// pattern. A folder is never made here: only the administrator knows which
+// groups are classes.
+void RecordFolder::locateClass(const QString &pattern, const QStringList &groups,
+                               const QString &conf)
+{
+    m_pattern = pattern;
+    // A share not mounted today holds no class at all.
+    const QString above = withForms(
+            pattern.left(pattern.left(classForm(pattern)).lastIndexOf(u'/') + 1), QString());
+    if (const QString wrongDisk = diskProblem(above, m_disk); !wrongDisk.isEmpty()) {
+        m_problem = wrongDisk;
+        return;
+    }
+    QStringList found, looked;
+    for (const QString &group : groups) {
+        if (!fitsAPath(group))
+            continue;
+        ClassLook look{group, classPath(pattern, group), QString()};
+        struct stat st;
+        if (::stat(QFile::encodeName(look.path).constData(), &st) != 0)
+            look.missing = errno == ENOENT ? QStringLiteral("non c'è") : qt_error_string(errno);
+        else if (!S_ISDIR(st.st_mode))
+            look.missing = QStringLiteral("non è una cartella");
+        else
+            found << group;
+        looked << group;
+        m_looked << look;
+    }
+    const QString shown = shortened(pattern);
+    if (found.isEmpty()) {
+        m_problem = QStringLiteral("Nessuno dei tuoi gruppi (%1) ha una cartella del record "
+                                   "«%2», come la vuole «%3»: il gioco non sa di che classe sei. "
+                                   "L'amministratore può metterti nel gruppo della tua classe.")
+                            .arg(looked.isEmpty() ? QStringLiteral("nessuno")
+                                                  : looked.join(QLatin1String(", ")),
+                                 shown, conf);
+        return;
+    }
+    if (found.size() > 1) {
+        m_problem = QStringLiteral("Sei in più classi: i gruppi %1 hanno ciascuno una cartella "
+                                   "del record «%2», come la vuole «%3», e il gioco non sa per "
+                                   "quale giochi. L'amministratore può lasciarti in una sola.")
+                            .arg(found.join(QLatin1String(", ")), shown, conf);
+        return;
+    }
+    m_class = found.constFirst();
+    m_intended = classPath(pattern, m_class);
+    if (const QString wrongDisk = diskProblem(m_intended, m_disk); !wrongDisk.isEmpty())
+        m_problem = wrongDisk;
+    else
+        m_path = m_intended;
+}
+
+LocateInputs LocateInputs::ofProcess()
+{
+    return {RecordFolder::settingFiles(), userGroups()};
+}
+
 RecordFolder RecordFolder::locate(Making making)
 {
-    const Setting setting = systemSetting();
+    return locate(making, LocateInputs::ofProcess());
+}
+
+QString RecordFolder::classPath(const QString &pattern, const QString &group)
+{
+    const QString path = withForms(pattern, group);
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QStringList RecordFolder::classesIn(const QString &pattern)
+{
+    const qsizetype at = classForm(pattern);
+    if (at < 0)
+        return {};
+    // The step that names the class: its folder's entries, with what the
+    // step has before and after %g.
+    const qsizetype start = pattern.lastIndexOf(u'/', at) + 1;
+    qsizetype end = pattern.indexOf(u'/', at);
+    if (end < 0)
+        end = pattern.size();
+    const QString before = withForms(pattern.mid(start, at - start), QString());
+    const QString after = withForms(pattern.mid(at + 2, end - at - 2), QString());
+    QStringList classes;
+    const QStringList names = QDir(withForms(pattern.left(start), QString()))
+                                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        if (name.size() <= before.size() + after.size() || !name.startsWith(before)
+            || !name.endsWith(after))
+            continue;
+        const QString group = name.mid(before.size(), name.size() - before.size() - after.size());
+        if (fitsAPath(group) && QFileInfo(classPath(pattern, group)).isDir())
+            classes << group;
+    }
+    return classes;
+}
+
+bool RecordFolder::fitsAPath(const QString &group)
+{
+    return !group.isEmpty() && group != u"." && group != u".." && !group.contains(u'/')
+            && !group.contains(QChar(0));
+}
+
+RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
+{
+    const Setting setting = systemSetting(inputs.settingFiles);
     if (!setting.file.isEmpty()) {
         RecordFolder folder;
         folder.m_origin = Origin::System;
@@ -215,8 +381,11 @@ RecordFolder RecordFolder::locate(Making making)
         folder.m_disk = setting.disk;
         folder.m_settingFile = setting.file;
         const QString conf = QDir::toNativeSeparators(setting.file);
-        const QString dir = setting.value;
-        if (dir.startsWith(u'/'))
+        const QString written = setting.value;
+        const QString form = unknownForm(written);
+        const bool perClass = form.isEmpty() && classForm(written) >= 0;
+        const QString dir = form.isEmpty() && !perClass ? withForms(written, QString()) : written;
+        if (dir.startsWith(u'/') && form.isEmpty() && !perClass)
             folder.m_intended = dir.endsWith(u'/') ? dir : dir + u'/';
         if (!setting.problem.isEmpty()) {
             folder.m_problem = QStringLiteral("Non si può leggere l'impostazione della cartella "
@@ -226,6 +395,14 @@ RecordFolder RecordFolder::locate(Making making)
             folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» non è "
                                               "un percorso completo")
                                        .arg(dir, conf);
+        } else if (!form.isEmpty()) {
+            folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» "
+                                              "contiene «%3», che il gioco non conosce: le sole "
+                                              "forme con % sono %g (la classe del giocatore) e "
+                                              "%% (il segno %)")
+                                       .arg(shortened(dir), conf, form);
+        } else if (perClass) {
+            folder.locateClass(written, inputs.groups, conf);
         } else if (QFileInfo taken(dir); taken.exists() && !taken.isDir()) {
             folder.m_problem = QStringLiteral("Al posto della cartella del record «%1» scritta in "
                                               "«%2» c'è un file")

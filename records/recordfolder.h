@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,29 @@ inline constexpr QLatin1String holderFileName{"n.txt"};
 inline constexpr QLatin1String journalFileName{"record.journal"};
 inline constexpr QLatin1String lockFileName{"record.lock"};
 
+// What the folder is found by: the administrator's setting files, in order,
+// and the names of the player's groups (one of which may be her class).
+struct LocateInputs
+{
+    QStringList settingFiles;
+    QStringList groups;
+    // This process's: the files under XDG_CONFIG_DIRS, the user's groups.
+    static LocateInputs ofProcess();
+};
+
+// One of the player's groups, looked at for a class folder.
+struct ClassLook
+{
+    QString group;
+    QString path; // the folder the class would have, with a separator
+    QString missing; // why it is not there, in words; empty when it is
+};
+
 // Where the record lives, and how that was found: the folder the computer's
 // administrator set for every user (RecordFolder= in Quizzolo/Quizzolo.conf
 // under XDG_CONFIG_DIRS, /etc/xdg by default), else the player's own data
-// folder.
+// folder. In the setting, %g stands for the player's class: the one group of
+// hers that has a folder there, prepared by the administrator; %% is a %.
 class RecordFolder
 {
 public:
@@ -37,6 +57,7 @@ public:
     // problem(): the game plays and stores nothing, never elsewhere. Only
     // the player's own folder, when it cannot be made, throws QuizError.
     static RecordFolder locate(Making making = Making::MakeMissing);
+    static RecordFolder locate(Making making, const LocateInputs &inputs);
     // Where locate() looks for the administrator's setting, in order.
     static QStringList settingFiles();
 
@@ -59,6 +80,19 @@ public:
     const QString &expectedDisk() const { return m_disk; }
     // The setting gives a key more than once: a mistake to mend.
     bool settingRepeated() const { return m_settingRepeated; }
+    // The setting as written when it has a folder per class (%g); else empty.
+    const QString &classPattern() const { return m_pattern; }
+    // The player's class, when the folder is hers.
+    const QString &className() const { return m_class; }
+    // Each of the player's groups and the folder it would have, when the
+    // setting has a folder per class.
+    const QList<ClassLook> &classesLooked() const { return m_looked; }
+    // The folder of a class, by the setting's pattern (with a separator).
+    static QString classPath(const QString &pattern, const QString &group);
+    // The classes that have a folder by the pattern, sorted.
+    static QStringList classesIn(const QString &pattern);
+    // A name that can stand for a class in a path: never "..", nor a separator.
+    static bool fitsAPath(const QString &group);
     // The player's own data folder, with a separator; empty when there is none.
     static QString ownPath();
 
@@ -68,6 +102,8 @@ public:
     QString lockPath() const { return m_path + lockFileName; }
 
 private:
+    void locateClass(const QString &pattern, const QStringList &groups, const QString &conf);
+
     QString m_path;
     QString m_intended;
     Origin m_origin = Origin::Own;
@@ -76,6 +112,9 @@ private:
     QStringList m_notes;
     bool m_settingRepeated = false;
     QString m_disk;
+    QString m_pattern;
+    QString m_class;
+    QList<ClassLook> m_looked;
 };
 
 // The kind of disk an open file or folder is on, by its file system's

@@ -9,6 +9,7 @@
 #include "records/forecast.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,24 +131,45 @@ struct Version
     }
 };
 
+QDateTime modified(const struct stat &st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
+                                          + st.st_mtim.tv_nsec / 1000000);
+}
+
+} // namespace
+
+PairOnDisk readPair(const FolderHandle &folder)
+{
+    const Place record = placeOf(folder, recordFileName);
+    const Place holder = placeOf(folder, holderFileName);
+    for (int tries = 1;; ++tries) {
+        struct stat st;
+        if (const auto lines = readJournal(folder); lines && folder.look(journalFileName, &st))
+            return {{QString::fromLocal8Bit(lines->first), QString::fromLocal8Bit(lines->second)},
+                    modified(st),
+                    true};
+        const Version recordBefore(record), holderBefore(holder);
+        PairOnDisk read{{readIfThere(record), readIfThere(holder)}, QDateTime(), false};
+        if ((Version(record) == recordBefore && Version(holder) == holderBefore
+             && !folder.look(journalFileName, &st))
+            || tries == 100) {
+            for (const Version *file : {&recordBefore, &holderBefore})
+                if (file->there && (read.storedAt.isNull() || modified(file->st) > read.storedAt))
+                    read.storedAt = modified(file->st);
+            return read;
+        }
+    }
+}
+
+namespace {
+
 // The pair in play as it stands, without the lock: that of a complete
 // journal (a store under way, or one cut short), else the two files read
 // as one pair: read again while a store replaces them meanwhile.
 RecordPair pairInPlay(const FolderHandle &folder)
 {
-    const Place record = placeOf(folder, recordFileName);
-    const Place holder = placeOf(folder, holderFileName);
-    for (int tries = 1;; ++tries) {
-        if (const auto lines = readJournal(folder))
-            return {QString::fromLocal8Bit(lines->first), QString::fromLocal8Bit(lines->second)};
-        const Version recordBefore(record), holderBefore(holder);
-        const RecordPair pair{readIfThere(record), readIfThere(holder)};
-        struct stat st;
-        if ((Version(record) == recordBefore && Version(holder) == holderBefore
-             && !folder.look(journalFileName, &st))
-            || tries == 100)
-            return pair;
-    }
+    return readPair(folder).pair;
 }
 
 // Finishes a store that was cut short (a kill, a power cut) after its

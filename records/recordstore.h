@@ -8,6 +8,7 @@
 #include "records/recordfolder.h"
 #include "records/recordlock.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The two one-line files that keep the best score and its holder.
@@ -19,6 +20,21 @@ struct RecordPair
     QString record;
     QString holder;
 };
+
+class FolderHandle;
+
+// The pair in play as a start reads it, with no lock and changing nothing:
+// that of a store's journal while it is there (a store under way, or one cut
+// short that the next start finishes), else both files read as one pair.
+// storedAt: when the store that made it wrote its last file, by the disk's
+// clock; null when neither file is there.
+struct PairOnDisk
+{
+    RecordPair pair;
+    QDateTime storedAt;
+    bool underWay = false; // read from the journal
+};
+PairOnDisk readPair(const FolderHandle &folder);
 
 // What a start shows: the pair in play, and a warning for the player when a
 // store at the end of this game would fail, with the reason (empty when

@@ -7,6 +7,7 @@
 #include "recordhelpers.h"
 #include "records/folderhandle.h"
 #include "records/folderreport.h"
+#include "records/recordview.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -65,6 +67,12 @@ private slots:
     void shareNotMountedIsNeverWrittenUnder();
     void prepareNeverWritesThroughAPupilsName_data();
     void prepareNeverWritesThroughAPupilsName();
+    void classFolderByThePlayersGroup_data();
+    void classFolderByThePlayersGroup();
+    void teachersViewReadsEachClass_data();
+    void teachersViewReadsEachClass();
+    void teachersViewOfEverySetting_data();
+    void teachersViewOfEverySetting();
 
 private:
     QString dir;
@@ -1006,7 +1014,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
     const QString folder = share + below + u'/';
 
-    const records::FolderReport prepared = records::prepareRecordFolder(u"root"_s);
+    const records::FolderReport prepared = records::prepareRecordFolder({u"root"_s});
     QVERIFY2(prepared.storable, qPrintable(prepared.text));
     const QString made = below.isEmpty() ? u"La cartella %1 c'è già: non la cambio\n"_s
                                          : u"Creata la cartella %1 (root:root, 2775)\n"_s;
@@ -1053,7 +1061,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
     QCOMPARE(bytesOf(server + below + u"/a.txt"_s) + '|' + bytesOf(server + below + u"/n.txt"_s),
              QByteArray("9\r\n|Ugo\r\n"));
     // Prepared again: nothing that is there changes.
-    const records::FolderReport again = records::prepareRecordFolder(u"root"_s);
+    const records::FolderReport again = records::prepareRecordFolder({u"root"_s});
     QVERIFY2(again.storable && again.text.contains(u"c'è già: non la cambio"_s)
                      && !again.text.contains(u"Creat"_s),
              qPrintable(again.text));
@@ -1099,12 +1107,278 @@ void TestRecordStore::prepareNeverWritesThroughAPupilsName()
                  0);
         QCOMPARE(::lchown(srv.constData(), 65534, 65534), 0);
     }
-    const records::FolderReport report = records::prepareRecordFolder(u"root"_s);
+    const records::FolderReport report = records::prepareRecordFolder({u"root"_s});
     QVERIFY(!report.storable);
     QVERIFY2(report.text.contains(told), qPrintable(report.text));
     QCOMPARE(bytesOf(etc + u"/Quizzolo.conf"_s), setting);
     QCOMPARE(QDir(base.filePath(u"elsewhere"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+void TestRecordStore::classFolderByThePlayersGroup_data()
+{
+    QTest::addColumn<QString>("setting"); // RecordFolder=, under <base>
+    QTest::addColumn<QStringList>("groups"); // the player's
+    QTest::addColumn<QString>("expected"); // the folder, or <problem> and what it says
+    // Prepared: classi/3A, classi/4B, classi/classe-5C, scuola/3A/quizzolo;
+    // classi/5F is a file.
+    QTest::newRow("one group with a folder -> its folder")
+            << u"<base>/classi/%g"_s << QStringList{u"anna"_s, u"3A"_s, u"users"_s}
+            << u"<base>/classi/3A/"_s;
+    QTest::newRow("no group with a folder -> told, named, nothing stored")
+            << u"<base>/classi/%g"_s << QStringList{u"anna"_s, u"users"_s}
+            << u"<problem>Nessuno dei tuoi gruppi (anna, users) ha una cartella del record "
+               "«<base>/classi/%g»"_s;
+    QTest::newRow("no group at all -> told") << u"<base>/classi/%g"_s << QStringList{}
+                                             << u"<problem>Nessuno dei tuoi gruppi (nessuno)"_s;
+    QTest::newRow("two groups with a folder -> told, both named, nothing stored")
+            << u"<base>/classi/%g"_s << QStringList{u"3A"_s, u"4B"_s, u"anna"_s}
+            << u"<problem>Sei in più classi: i gruppi 3A, 4B hanno"_s;
+    QTest::newRow("a group with a file at its name -> not a class")
+            << u"<base>/classi/%g"_s << QStringList{u"5F"_s}
+            << u"<problem>Nessuno dei tuoi gruppi (5F)"_s;
+    // Never a step out of the folder of classes.
+    QTest::newRow("groups named .. and . -> never the folder above")
+            << u"<base>/classi/%g"_s << QStringList{u".."_s, u"."_s, u"3A"_s}
+            << u"<base>/classi/3A/"_s;
+    QTest::newRow("in the middle of the path -> that class's folder")
+            << u"<base>/scuola/%g/quizzolo"_s << QStringList{u"3A"_s, u"4B"_s}
+            << u"<base>/scuola/3A/quizzolo/"_s;
+    QTest::newRow("inside a name -> that class's folder")
+            << u"<base>/classi/classe-%g"_s << QStringList{u"3A"_s, u"5C"_s}
+            << u"<base>/classi/classe-5C/"_s;
+    QTest::newRow("%% -> a %, one folder for all, made")
+            << u"<base>/cento%%"_s << QStringList{u"3A"_s} << u"<base>/cento%/"_s;
+    QTest::newRow("%%g -> a % then a g, not the class")
+            << u"<base>/classi/%%g"_s << QStringList{u"3A"_s} << u"<base>/classi/%g/"_s;
+    QTest::newRow("%u -> a setting mistake, named")
+            << u"<base>/classi/%u"_s << QStringList{u"3A"_s}
+            << u"<problem>contiene «%u», che il gioco non conosce"_s;
+    QTest::newRow("a % at the end -> a setting mistake, named")
+            << u"<base>/classi/%g%"_s << QStringList{u"3A"_s}
+            << u"<problem>contiene «%», che il gioco non conosce"_s;
+    QTest::newRow("relative with %g -> not a whole path")
+            << u"classi/%g"_s << QStringList{u"3A"_s} << u"<problem>non è un percorso completo"_s;
+}
+
+// A school's labs share one folder of classes: each pupil's record goes to
+// her class's folder, found by her group, and a class folder is never made
+// by a game. The locator is given the setting and the groups, so no user or
+// group of the system is needed.
+void TestRecordStore::classFolderByThePlayersGroup()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, groups);
+    QFETCH(QString, expected);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const auto expand = [&](QString text) { return text.replace(u"<base>"_s, base.path()); };
+    for (const QString &prepared :
+         {u"classi/3A"_s, u"classi/4B"_s, u"classi/classe-5C"_s, u"scuola/3A/quizzolo"_s})
+        QVERIFY(QDir().mkpath(base.filePath(prepared)));
+    WRITE_BYTES(base.filePath(u"classi/5F"_s), "not a folder");
+    const QString conf = base.filePath(u"Quizzolo.conf"_s);
+    WRITE_BYTES(conf, "RecordFolder=" + expand(setting).toUtf8() + '\n');
+    const QStringList before = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const records::RecordFolder folder
+            = records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing,
+                                            {{base.filePath(u"none.conf"_s), conf}, groups});
+    QCOMPARE(folder.origin(), records::RecordFolder::Origin::System);
+    if (expected.startsWith(u"<problem>")) {
+        QVERIFY(!folder.usable());
+        QVERIFY2(folder.problem().contains(expand(expected.mid(9))), qPrintable(folder.problem()));
+        // Nothing made, nothing stored: the game plays and says so.
+        QCOMPARE(records::openRecord(folder).warning, folder.problem());
+        QString kept;
+        QVERIFY_THROWS_EXCEPTION(QuizError,
+                                 records::storeRecord(folder, 9, u"Ada"_s, 500, {}, &kept));
+        QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        for (const QString &prepared : {u"classi/3A"_s, u"classi/4B"_s})
+            QCOMPARE(QDir(base.filePath(prepared)).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(dir)); // nor kept in the player's own folder
+        return;
+    }
+    QCOMPARE(folder.path(), expand(expected));
+    // The record is the class's, and only the class's.
+    QCOMPARE(records::storeRecord(folder, 9, u"Ada"_s), records::StoreOutcome::Stored);
+    QCOMPARE(bytesOf(folder.path() + u"a.txt"_s), QByteArray("9\r\n"));
+    const QStringList classes{u"classi/3A/"_s, u"classi/4B/"_s, u"classi/classe-5C/"_s,
+                              u"scuola/3A/quizzolo/"_s};
+    for (const QString &other : classes)
+        if (base.filePath(other) != folder.path())
+            QCOMPARE(QDir(base.filePath(other)).entryList(QDir::Files), QStringList());
+}
+
+void TestRecordStore::teachersViewReadsEachClass_data()
+{
+    QTest::addColumn<QString>("folder"); // how the class folder 3A stands
+    QTest::addColumn<QString>("line"); // its line after the class, "<date>" the files' time
+    QTest::newRow("a stored pair -> it, with the store's date")
+            << u"stored"_s << u"12\tAda\t<date>\tregistrato\t<folder>\t-"_s;
+    QTest::newRow("a store under way -> the journal's pair, with its date")
+            << u"journal"_s << u"14\tBea\t<date>\tin corso\t<folder>\tuna registrazione"_s;
+    QTest::newRow("a leftover that is no journal -> the files' pair")
+            << u"torn journal"_s << u"12\tAda\t<date>\tregistrato\t<folder>\t-"_s;
+    QTest::newRow("prepared, no record yet -> empty")
+            << u"prepared"_s << u"-\t-\t-\tvuoto\t<folder>\t-"_s;
+    QTest::newRow("the folder missing -> said")
+            << u"missing"_s << u"-\t-\t-\tmanca\t<folder>\tla cartella non c'è"_s;
+    QTest::newRow("the folder unreadable -> said, with the reason")
+            << u"unreadable"_s << u"-\t-\t-\tilleggibile\t<folder>\tImpossibile aprire"_s;
+    QTest::newRow("no record files -> not ready, and how to prepare")
+            << u"no files"_s << u"-\t-\t-\tnon pronta\t<folder>\tmanca il file a.txt"_s;
+    // Never opened to wait on.
+    QTest::newRow("a FIFO at the holder's file -> not ready, named")
+            << u"fifo"_s << u"-\t-\t-\tnon pronta\t<folder>\tn.txt è una FIFO"_s;
+    // A pupil's name never drives the teacher's terminal.
+    QTest::newRow("a holder with control and direction characters -> shown harmless")
+            << u"controls"_s
+            << u"12\tA\uFFFD[2J\uFFFDB\uFFFDC\uFFFDD\t<date>\tregistrato\t<folder>\t-"_s;
+}
+
+// What the teacher sees of a class, read as a start reads it, with no lock
+// and nothing changed; by another user, who may read what pupils may.
+void TestRecordStore::teachersViewReadsEachClass()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, line);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString classe = base.filePath(u"classi/3A/"_s);
+    const QString conf = base.filePath(u"Quizzolo.conf"_s);
+    WRITE_BYTES(conf, "RecordFolder=" + QFile::encodeName(base.filePath(u"classi/%g"_s)) + '\n');
+    QVERIFY(QDir().mkpath(folder == u"missing" ? base.filePath(u"classi"_s) : classe));
+    QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"classi"_s)).constData(), 0755), 0);
+    if (folder != u"missing")
+        QCOMPARE(::chmod(QFile::encodeName(classe).constData(),
+                         folder == u"unreadable" ? 0700 : 02775),
+                 0);
+    const QString holder = folder == u"controls" ? u"A\x1b[2J\u202eB\tC\u0085D"_s : u"Ada"_s;
+    if (folder == u"stored" || folder == u"journal" || folder == u"torn journal"
+        || folder == u"controls") {
+        WRITE_BYTES(classe + u"a.txt"_s, "12\r\n");
+        WRITE_BYTES(classe + u"n.txt"_s, holder.toUtf8() + "\r\n");
+    }
+    if (folder == u"prepared" || folder == u"fifo")
+        WRITE_BYTES(classe + u"a.txt"_s, "");
+    if (folder == u"prepared")
+        WRITE_BYTES(classe + u"n.txt"_s, "");
+    if (folder == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(classe + u"n.txt"_s).constData(), 0644), 0);
+    if (folder == u"journal")
+        WRITE_BYTES(classe + u"record.journal"_s, records::journalText("14\r\n", "Bea\r\n"));
+    if (folder == u"torn journal")
+        WRITE_BYTES(classe + u"record.journal"_s, "14\r\nBe");
+    // The store's time, as the files keep it: the newest of the pair's files.
+    const QDateTime when(QDate(2026, 3, 1), QTime(10, 20));
+    for (const QString &name : {u"a.txt"_s, u"n.txt"_s, u"record.journal"_s}) {
+        const QDateTime at = name == u"a.txt" ? when.addSecs(-600) : when;
+        const struct timespec times[2] = {{at.toSecsSinceEpoch(), 0}, {at.toSecsSinceEpoch(), 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(classe + name).constData(), times,
+                    AT_SYMLINK_NOFOLLOW);
+    }
+    const auto listing = [&] {
+        QStringList names;
+        for (const QFileInfo &file :
+             QDir(classe).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            names << file.fileName() + u' ' + QString::number(file.size()) + u' '
+                            + file.lastModified().toString(Qt::ISODateWithMs);
+        return names;
+    };
+    const QStringList before = listing();
+
+    // Another user: root reads through any mode.
+    const QByteArray seen = inChild([&] {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return QByteArray("<cannot become another user>");
+        const records::RecordsView view = records::viewRecords({{conf}, {}}, {u"3A"_s});
+        return (view.text + u'#' + (view.anyRead ? u'1' : u'0')).toUtf8();
+    });
+    const QString text = QString::fromUtf8(seen);
+    const QStringList lines = text.section(u'#', 0, 0).split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], u"CLASSE\tRECORD\tCAMPIONE\tDATA\tSTATO\tCARTELLA\tNOTA"_s);
+    QCOMPARE(lines[1].split(u'\t').size(), 7);
+    const QString wanted = u"3A\t"_s
+            + QString(line)
+                      .replace(u"<date>"_s, u"2026-03-01 10:20"_s)
+                      .replace(u"<folder>"_s, classe);
+    QVERIFY2(lines[1].startsWith(wanted), qPrintable(lines[1] + u"\n"_s + wanted));
+    const bool read
+            = line.contains(u"registrato") || line.contains(u"in corso") || line.contains(u"vuoto");
+    QCOMPARE(text.section(u'#', 1), read ? u"1"_s : u"0"_s);
+    QCOMPARE(listing(), before);
+}
+
+void TestRecordStore::teachersViewOfEverySetting_data()
+{
+    QTest::addColumn<QString>("setting"); // RecordFolder=; null: no setting
+    QTest::addColumn<QStringList>("asked"); // the classes named
+    QTest::addColumn<QStringList>("shown"); // each line's first fields
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("every class, sorted; other folders left out")
+            << u"<base>/classi/classe-%g"_s << QStringList{}
+            << QStringList{u"3A\t12\tAda"_s, u"4B\t-\t-"_s} << QString();
+    QTest::newRow("the classes asked, in that order")
+            << u"<base>/classi/classe-%g"_s << QStringList{u"4B"_s, u"9Z"_s, u".."_s}
+            << QStringList{u"4B\t-\t-\t-\tvuoto"_s, u"9Z\t-\t-\t-\tmanca"_s,
+                           u"..\t-\t-\t-\tmanca"_s}
+            << QString();
+    QTest::newRow("no class has a folder -> said, nothing read")
+            << u"<base>/vuota/%g"_s << QStringList{} << QStringList{}
+            << u"Nessuna classe ha una cartella del record"_s;
+    QTest::newRow("one folder for all -> its line, no class")
+            << u"<base>/classi/classe-3A"_s << QStringList{} << QStringList{u"-\t12\tAda"_s}
+            << QString();
+    QTest::newRow("one folder for all, classes asked -> said")
+            << u"<base>/classi/classe-3A"_s << QStringList{u"3A"_s} << QStringList{}
+            << u"Le classi si scelgono solo con una cartella per classe"_s;
+    QTest::newRow("a setting mistake -> said")
+            << u"<base>/classi/%x"_s << QStringList{} << QStringList{} << u"contiene «%x»"_s;
+    QTest::newRow("no setting -> the player's own folder, not made yet")
+            << QString() << QStringList{} << QStringList{u"-\t-\t-\t-\tmanca\t<own>"_s}
+            << QString();
+}
+
+void TestRecordStore::teachersViewOfEverySetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, problem);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const auto expand = [&](QString text) {
+        return text.replace(u"<base>"_s, base.path()).replace(u"<own>"_s, dir);
+    };
+    for (const QString &folder : {u"classi/classe-3A"_s, u"classi/classe-4B"_s, u"classi/altro"_s,
+                                  u"classi/classe-"_s, u"vuota"_s})
+        QVERIFY(QDir().mkpath(base.filePath(folder)));
+    WRITE_BYTES(base.filePath(u"classi/classe-3A/a.txt"_s), "12\r\n");
+    WRITE_BYTES(base.filePath(u"classi/classe-3A/n.txt"_s), "Ada\r\n");
+    WRITE_BYTES(base.filePath(u"classi/classe-4B/a.txt"_s), "");
+    WRITE_BYTES(base.filePath(u"classi/classe-4B/n.txt"_s), "");
+    WRITE_BYTES(base.filePath(u"classi/classe-5F"_s), "a file");
+    const QString conf = base.filePath(u"Quizzolo.conf"_s);
+    if (!setting.isNull())
+        WRITE_BYTES(conf, "RecordFolder=" + expand(setting).toUtf8() + '\n');
+
+    const records::RecordsView view = records::viewRecords({{conf}, {u"3A"_s}}, asked);
+    QVERIFY2(view.problem.contains(expand(problem)), qPrintable(view.problem));
+    QCOMPARE(view.problem.isEmpty(), problem.isEmpty());
+    QStringList lines = view.text.split(u'\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        QCOMPARE(lines.takeFirst(), u"CLASSE\tRECORD\tCAMPIONE\tDATA\tSTATO\tCARTELLA\tNOTA"_s);
+    QCOMPARE(lines.size(), shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QVERIFY2(lines[i].startsWith(expand(shown[i])), qPrintable(lines[i]));
+    QCOMPARE(view.anyRead, std::any_of(shown.cbegin(), shown.cend(), [](const QString &line) {
+                 return line.contains(u"Ada") || line.contains(u"vuoto") || line.startsWith(u"4B");
+             }));
+    QVERIFY(!QFileInfo::exists(dir));
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)
