@@ -59,5 +59,20 @@ printf 'RecordFolder=classe\nRecordFoldr=/srv\n' >"$scratch/etc/Quizzolo/Quizzol
 expect "--record-folder, a relative path and a misspelt key -> impossible, named, 1" 1 \
     "^Registrazione del record per l'utente [^:]+: impossibile: " \
     'riga 2: chiave sconosciuta «RecordFoldr»' --record-folder
+
+# A folder per class, and the teacher's view of every class's record.
+mkdir -p "$scratch/classi/3A" "$scratch/classi/4B"
+printf '12\r\n' >"$scratch/classi/3A/a.txt"
+printf 'Ada\r\n' >"$scratch/classi/3A/n.txt"
+printf 'RecordFolder=%s/classi/%%g\n' "$scratch" >"$scratch/etc/Quizzolo/Quizzolo.conf"
+expect "--record-folder, a folder per class -> the groups looked at" 1 \
+    "^Gruppo $(id -gn): la cartella $scratch/classi/$(id -gn)/ non c'è" '' --record-folder
+expect "--records -> a header and a line per class, 0" 0 \
+    "^3A	12	Ada	[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}	registrato	" '' --records
+expect "--records, a class not ready -> its line" 0 "^4B	-	-	-	non pronta	" '' --records
+expect "--records, classes named -> their lines" 0 "^9Z	-	-	-	manca	" '' --records 3A 9Z
+expect "--records with --record-folder -> error, 2" 2 '' 'va da solo' --records --record-folder
+rm "$scratch/etc/Quizzolo/Quizzolo.conf"
+expect "--records, nothing to read -> said, 1" 1 '^CLASSE	RECORD	CAMPIONE	DATA	STATO' '' --records
 [ ! -e "$scratch/home" ] || { echo "FAIL: --record-folder made the player's folder"; failed=1; }
 exit $failed

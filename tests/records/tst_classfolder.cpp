@@ -6,6 +6,8 @@
 // files nor stops another's game, and a teacher's own set-ups keep working.
 
 #include "recordhelpers.h"
+#include "records/folderreport.h"
+#include "records/recordview.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -66,18 +68,24 @@ QByteArray fingerprint(const QString &root, const QString &skip)
     return hash.result().toHex();
 }
 
-// Runs body in a child process as the pupil, member of the class's group,
+// Runs body in a child process as the pupil, member of the classes' groups,
 // with umask 022.
-QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArray()> &body)
+QByteArray as(const Pupil &pupil, const std::vector<gid_t> &groups,
+              const std::function<QByteArray()> &body)
 {
     return inChild([&] {
-        const gid_t groups[] = {classGroup};
-        if (::setgroups(1, groups) != 0 || ::setgid(pupil.gid) != 0 || ::setuid(pupil.uid) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(pupil.gid) != 0
+            || ::setuid(pupil.uid) != 0)
             return QByteArray("<cannot become the pupil>");
         ::umask(022);
         qputenv("XDG_DATA_HOME", QFile::encodeName(pupil.data));
         return body();
     });
+}
+
+QByteArray as(const Pupil &pupil, gid_t classGroup, const std::function<QByteArray()> &body)
+{
+    return as(pupil, std::vector<gid_t>{classGroup}, body);
 }
 
 // A start in the folder, then a store of 9 by Anna: what the start showed,
@@ -133,6 +141,7 @@ private slots:
     void pranksNeverCostARecord();
     void unreadableSettingIsToldAndPlays_data();
     void unreadableSettingIsToldAndPlays();
+    void eachClassKeepsItsOwnRecord();
 
 private:
     QTemporaryDir m_base;
@@ -140,6 +149,8 @@ private:
     QString m_suffix;
     QString m_group;
     gid_t m_gid = 0;
+    QString m_group2; // another class
+    gid_t m_gid2 = 0;
     Pupil m_anna, m_bruno;
     QString m_folder; // the class folder, with a separator
     QString m_home; // Anna's home, which no other pupil may change
@@ -156,6 +167,8 @@ void TestClassFolder::initTestCase()
             + QString::number(QRandomGenerator::global()->bounded(36 * 36), 36);
     m_group = u"qzc"_s + m_suffix;
     QCOMPARE(run(u"groupadd"_s, {m_group}), QString());
+    m_group2 = m_group + u'x';
+    QCOMPARE(run(u"groupadd"_s, {m_group2}), QString());
     for (Pupil *p : {&m_anna, &m_bruno}) {
         p->name = (p == &m_anna ? u"qza"_s : u"qzb"_s) + m_suffix;
         QCOMPARE(run(u"useradd"_s,
@@ -174,6 +187,9 @@ void TestClassFolder::initTestCase()
     const group *gr = ::getgrnam(qPrintable(m_group));
     QVERIFY(gr);
     m_gid = gr->gr_gid;
+    gr = ::getgrnam(qPrintable(m_group2));
+    QVERIFY(gr);
+    m_gid2 = gr->gr_gid;
 }
 
 void TestClassFolder::cleanupTestCase()
@@ -184,6 +200,7 @@ void TestClassFolder::cleanupTestCase()
         if (!p->name.isEmpty())
             run(u"userdel"_s, {p->name});
     run(u"groupdel"_s, {m_group});
+    run(u"groupdel"_s, {m_group2});
 }
 
 // A fresh class folder as the README sets it up (setgid, the group's, 2775)
@@ -687,6 +704,110 @@ void TestClassFolder::unreadableSettingIsToldAndPlays()
     QVERIFY2(told.endsWith(u"Il record non è stato registrato."), qPrintable(told));
     QVERIFY(!QFileInfo::exists(own));
     QCOMPARE(bytesOf(m_folder + u"a.txt"_s), QByteArray("5\r\n"));
+}
+
+// One folder of classes for the whole school: the administrator prepares a
+// folder per class, each pupil's record goes to her class's by her group,
+// and no pupil changes another class's record, whatever she aims at it.
+void TestClassFolder::eachClassKeepsItsOwnRecord()
+{
+    const QString root = QDir::cleanPath(m_folder + u".."_s);
+    const QString classes = root + u"/classi"_s;
+    const QString etc = root + u"/etc"_s;
+    QVERIFY(QDir().mkpath(classes) && QDir().mkpath(etc + u"/Quizzolo"_s));
+    for (const QString &folder : {classes, etc, etc + u"/Quizzolo"_s})
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString conf = etc + u"/Quizzolo/Quizzolo.conf"_s;
+    WRITE_BYTES(conf, "RecordFolder=" + QFile::encodeName(classes) + "/%g\n");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(etc));
+    auto restore = qScopeGuard([] { qunsetenv("XDG_CONFIG_DIRS"); });
+    const QString first = classes + u'/' + m_group + u'/';
+    const QString second = classes + u'/' + m_group2 + u'/';
+
+    const records::FolderReport prepared = records::prepareRecordFolder({m_group, m_group2});
+    QVERIFY2(prepared.storable, qPrintable(prepared.text));
+    for (const auto &[folder, group, gid] :
+         {std::tuple{first, m_group, m_gid}, std::tuple{second, m_group2, m_gid2}}) {
+        QVERIFY2(prepared.text.contains(
+                         u"Creata la cartella %1 (root:%2, 2775)\n"_s.arg(folder, group)),
+                 qPrintable(prepared.text));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 02775);
+        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(::stat(QFile::encodeName(folder + u"a.txt"_s).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0664);
+        QCOMPARE(st.st_gid, gid);
+    }
+    QVERIFY(bytesOf(conf).contains("\nRecordFolderDisk="));
+
+    // Each pupil plays in her class.
+    const auto plays = [&](const Pupil &pupil, const std::vector<gid_t> &groups, qint16 score,
+                           const QString &name) {
+        return QString::fromUtf8(as(pupil, groups, [&] {
+            const records::RecordFolder folder = records::RecordFolder::locate();
+            const records::Opening opening = records::openRecord(folder);
+            QString done = opening.warning + u'#';
+            try {
+                QString kept;
+                const auto outcome = records::storeRecord(folder, score, name, 2000, {}, &kept);
+                done += outcome == records::StoreOutcome::Stored ? u"stored"_s
+                                                                 : u"not stored: "_s + kept;
+            } catch (const QuizError &e) {
+                done += u"failed: "_s + e.message();
+            }
+            return (folder.path() + u'#' + done).toUtf8();
+        }));
+    };
+    QCOMPARE(plays(m_anna, {m_gid}, 9, u"Anna"_s), first + u"##stored"_s);
+    QCOMPARE(plays(m_bruno, {m_gid2}, 7, u"Bruno"_s), second + u"##stored"_s);
+    const auto pair = [](const QString &folder) {
+        return bytesOf(folder + u"a.txt"_s) + '|' + bytesOf(folder + u"n.txt"_s);
+    };
+    QCOMPARE(pair(first), QByteArray("9\r\n|Anna\r\n"));
+    QCOMPARE(pair(second), QByteArray("7\r\n|Bruno\r\n"));
+    const QByteArray secondBefore = fingerprint(second, QStringLiteral("\x01"));
+
+    // Anna aims a store at the other class's folder: it is not hers to write.
+    const QString aimed = QString::fromUtf8(as(m_anna, {m_gid}, [&] {
+        try {
+            QString kept;
+            const auto outcome = records::storeRecord(second, 99, u"Anna"_s, 2000, {}, &kept);
+            return (outcome == records::StoreOutcome::Stored ? u"stored"_s
+                                                             : u"not stored: "_s + kept)
+                    .toUtf8();
+        } catch (const QuizError &e) {
+            return (u"failed: "_s + e.message()).toUtf8();
+        }
+    }));
+    QVERIFY2(!aimed.startsWith(u"stored"), qPrintable(aimed));
+    // In both classes, she is told so and stores in neither.
+    const QString both = plays(m_anna, {m_gid, m_gid2}, 50, u"Anna"_s);
+    QVERIFY2(both.startsWith(u"#Sei in più classi: i gruppi %1, %2 hanno"_s.arg(m_group, m_group2))
+                     && both.contains(u"#failed: Sei in più classi")
+                     && both.endsWith(u"Il record non è stato registrato."),
+             qPrintable(both));
+    // In none, told so too.
+    const QString none = plays(m_bruno, {}, 50, u"Bruno"_s);
+    QVERIFY2(none.startsWith(u"#Nessuno dei tuoi gruppi (%1) ha una cartella"_s.arg(m_bruno.name)),
+             qPrintable(none));
+    QCOMPARE(pair(first), QByteArray("9\r\n|Anna\r\n"));
+    QCOMPARE(fingerprint(second, QStringLiteral("\x01")), secondBefore);
+
+    // The teacher, in no class group, sees both records.
+    const QString seen = QString::fromUtf8(as(m_bruno, std::vector<gid_t>{}, [] {
+        const records::RecordsView view = records::viewRecords(records::LocateInputs::ofProcess());
+        return (view.text + u'#' + view.problem).toUtf8();
+    }));
+    QVERIFY2(seen.contains(u"\n%1\t9\tAnna\t"_s.arg(m_group))
+                     && seen.contains(u"\n%1\t7\tBruno\t"_s.arg(m_group2)) && seen.endsWith(u'#'),
+             qPrintable(seen));
+
+    // Prepared again: nothing that is there changes.
+    const records::FolderReport again = records::prepareRecordFolder({m_group, m_group2});
+    QVERIFY2(again.storable && !again.text.contains(u"Creat"_s), qPrintable(again.text));
+    QCOMPARE(pair(first), QByteArray("9\r\n|Anna\r\n"));
+    QCOMPARE(fingerprint(second, QStringLiteral("\x01")), secondBefore);
 }
 
 QTEST_GUILESS_MAIN(TestClassFolder)
