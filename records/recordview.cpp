@@ -4,6 +4,7 @@
 #include "records/recordview.h"
 
 #include "core/errors.h"
+#include "core/textnumber.h"
 #include "records/folderhandle.h"
 #include "records/recordstore.h"
 
@@ -58,11 +59,6 @@ struct Row
     }
 };
 
-QString firstLine(const QString &text)
-{
-    return text.section(u'\n', 0, 0).trimmed();
-}
-
 Row readRow(const QString &className, const QString &path, const QString &expectedDisk)
 {
     Row row{className, {}, {}, {}, {}, path, {}};
@@ -109,8 +105,8 @@ Row readRow(const QString &className, const QString &path, const QString &expect
                 return row;
             }
     row.read = true;
-    row.record = firstLine(pair.pair.record);
-    row.holder = firstLine(pair.pair.holder);
+    row.record = textnumber::firstLine(pair.pair.record).trimmed();
+    row.holder = textnumber::firstLine(pair.pair.holder).trimmed();
     if (pair.underWay) {
         row.state = QStringLiteral("in corso");
         row.note = QStringLiteral("una registrazione non ancora finita (la finisce il prossimo "
