@@ -127,7 +127,9 @@ int answerCommandLine(int argc, char *argv[])
                                                + parser.positionalArguments())
                 : records::reportRecordFolder();
         std::fputs(report.text.toLocal8Bit().constData(), stdout);
-        printSettingNotes(report.settingNotes);
+        // The report names them already.
+        if (parser.isSet(prepare))
+            printSettingNotes(report.settingNotes);
         return report.storable ? 0 : 1;
     }
     if (parser.isSet(listRecords)) {

@@ -124,6 +124,23 @@ FolderReport reportRecordFolder()
                                                          : QStringLiteral("la cartella %1 %2")
                                                                    .arg(look.path, look.missing));
     }
+    // Root writes anywhere and is in no pupil's groups: what it finds says
+    // nothing of a pupil's game.
+    if (::geteuid() == 0) {
+        if (!folder.classPattern().isEmpty()) {
+            const QStringList classes = RecordFolder::classesIn(folder.classPattern());
+            lines << QStringLiteral("Classi con una cartella: %1")
+                             .arg(classes.isEmpty() ? QStringLiteral("nessuna")
+                                                    : classes.join(QLatin1String(", ")));
+        }
+        if (missing && folder.origin() == RecordFolder::Origin::System)
+            lines << QStringLiteral("Attenzione: un gioco avviato da root la creerebbe di root, "
+                                    "e gli alunni non vi potrebbero scrivere: preparala con "
+                                    "«quizzolo --record-folder --prepare GRUPPO»");
+        lines << QStringLiteral("Da root non si sa che cosa vale per un alunno (i suoi gruppi, "
+                                "i suoi permessi): chiedilo come lui, per esempio «runuser -u "
+                                "ALUNNO -- quizzolo --record-folder»");
+    }
     const QString unsafe = folder.origin() == RecordFolder::Origin::System && !missing
             ? unsafeStep(folder.usable() || folder.classPattern().isEmpty()
                                  ? folder.path()

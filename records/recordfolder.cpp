@@ -300,7 +300,9 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
     if (found.isEmpty()) {
         m_problem = QStringLiteral("Nessuno dei tuoi gruppi (%1) ha una cartella del record "
                                    "«%2», come la vuole «%3»: il gioco non sa di che classe sei. "
-                                   "L'amministratore può metterti nel gruppo della tua classe.")
+                                   "L'amministratore può metterti nel gruppo della tua classe, o "
+                                   "prepararne la cartella con «quizzolo --record-folder "
+                                   "--prepare CLASSE».")
                             .arg(looked.isEmpty() ? QStringLiteral("nessuno")
                                                   : looked.join(QLatin1String(", ")),
                                  shown, conf);
@@ -418,7 +420,10 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
             folder.m_problem = (there ? QStringLiteral("La cartella del record «%1» scritta in "
                                                        "«%2» non si può usare: %3")
                                       : QStringLiteral("La cartella del record «%1» scritta in "
-                                                       "«%2» non c'è e non si può creare: %3"))
+                                                       "«%2» non c'è e non si può creare: %3. "
+                                                       "L'amministratore la prepara con "
+                                                       "«quizzolo --record-folder --prepare "
+                                                       "GRUPPO»"))
                                        .arg(shortened(dir), conf, reason);
         } else {
             folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';

@@ -56,9 +56,11 @@ expect "--record-folder, a class folder -> it, 0" 0 \
     "^Scelta da: l'amministratore, con RecordFolder= in $scratch/etc/Quizzolo/Quizzolo.conf" '' \
     --record-folder
 printf 'RecordFolder=classe\nRecordFoldr=/srv\n' >"$scratch/etc/Quizzolo/Quizzolo.conf"
-expect "--record-folder, a relative path and a misspelt key -> impossible, named, 1" 1 \
-    "^Registrazione del record per l'utente [^:]+: impossibile: " \
-    'riga 2: chiave sconosciuta «RecordFoldr»' --record-folder
+expect "--record-folder, a relative path -> impossible, 1" 1 \
+    "^Registrazione del record per l'utente [^:]+: impossibile: " '' --record-folder
+# Named once, in the report: not on standard error besides.
+expect "--record-folder, a misspelt key -> named in the report alone, 1" 1 \
+    '^Impostazione ignorata: .*riga 2: chiave sconosciuta «RecordFoldr»' '' --record-folder
 
 # A folder per class, and the teacher's view of every class's record.
 mkdir -p "$scratch/classi/3A" "$scratch/classi/4B"

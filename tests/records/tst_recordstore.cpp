@@ -73,6 +73,8 @@ private slots:
     void teachersViewReadsEachClass();
     void teachersViewOfEverySetting_data();
     void teachersViewOfEverySetting();
+    void reportAsRootSaysWhatItCannotKnow_data();
+    void reportAsRootSaysWhatItCannotKnow();
 
 private:
     QString dir;
@@ -288,7 +290,8 @@ void TestRecordStore::systemSettingNamesTheRecordFolder_data()
             << QStringList{u"RecordFolder=<base>/file\n"_s} << u"<problem>c'è un file"_s;
     QTest::newRow("missing, cannot be made (not mounted) -> told, nothing stored")
             << QStringList{u"RecordFolder=<base>/file/classe\n"_s}
-            << u"<problem>non c'è e non si può creare"_s;
+            << u"<problem>non c'è e non si può creare…L'amministratore la prepara con "
+               "«quizzolo --record-folder --prepare GRUPPO»"_s;
     // Never opened to wait on, never skipped for the next folder's setting.
     QTest::newRow("a FIFO at the setting -> told, nothing stored")
             << QStringList{u"<fifo>"_s, u"RecordFolder=<base>/lab\n"_s}
@@ -330,7 +333,8 @@ void TestRecordStore::systemSettingNamesTheRecordFolder()
     const records::RecordFolder located = records::RecordFolder::locate();
     if (expected.startsWith(u"<problem>")) {
         QVERIFY(!located.usable());
-        QVERIFY2(located.problem().contains(expected.mid(9)), qPrintable(located.problem()));
+        for (const QString &part : expected.mid(9).split(u'…'))
+            QVERIFY2(located.problem().contains(part), qPrintable(located.problem()));
         QCOMPARE(records::openRecord(located).warning, located.problem());
         return;
     }
@@ -1128,7 +1132,7 @@ void TestRecordStore::classFolderByThePlayersGroup_data()
     QTest::newRow("no group with a folder -> told, named, nothing stored")
             << u"<base>/classi/%g"_s << QStringList{u"anna"_s, u"users"_s}
             << u"<problem>Nessuno dei tuoi gruppi (anna, users) ha una cartella del record "
-               "«<base>/classi/%g»"_s;
+               "«<base>/classi/%g»…«quizzolo --record-folder --prepare CLASSE»"_s;
     QTest::newRow("no group at all -> told") << u"<base>/classi/%g"_s << QStringList{}
                                              << u"<problem>Nessuno dei tuoi gruppi (nessuno)"_s;
     QTest::newRow("two groups with a folder -> told, both named, nothing stored")
@@ -1187,7 +1191,8 @@ void TestRecordStore::classFolderByThePlayersGroup()
     QCOMPARE(folder.origin(), records::RecordFolder::Origin::System);
     if (expected.startsWith(u"<problem>")) {
         QVERIFY(!folder.usable());
-        QVERIFY2(folder.problem().contains(expand(expected.mid(9))), qPrintable(folder.problem()));
+        for (const QString &part : expand(expected.mid(9)).split(u'…'))
+            QVERIFY2(folder.problem().contains(part), qPrintable(folder.problem()));
         // Nothing made, nothing stored: the game plays and says so.
         QCOMPARE(records::openRecord(folder).warning, folder.problem());
         QString kept;
@@ -1252,9 +1257,9 @@ void TestRecordStore::teachersViewReadsEachClass()
     QVERIFY(QDir().mkpath(folder == u"missing" ? base.filePath(u"classi"_s) : classe));
     QCOMPARE(::chmod(QFile::encodeName(base.filePath(u"classi"_s)).constData(), 0755), 0);
     if (folder != u"missing")
-        QCOMPARE(::chmod(QFile::encodeName(classe).constData(),
-                         folder == u"unreadable" ? 0700 : 02775),
-                 0);
+        QCOMPARE(
+                ::chmod(QFile::encodeName(classe).constData(), folder == u"unreadable" ? 0 : 02775),
+                0);
     const QString holder = folder == u"controls" ? u"A\x1b[2J\u202eB\tC\u0085D"_s : u"Ada"_s;
     if (folder == u"stored" || folder == u"journal" || folder == u"torn journal"
         || folder == u"controls") {
@@ -1288,6 +1293,7 @@ void TestRecordStore::teachersViewReadsEachClass()
         return names;
     };
     const QStringList before = listing();
+    auto readable = qScopeGuard([&] { ::chmod(QFile::encodeName(classe).constData(), 0700); });
 
     // Another user: root reads through any mode.
     const QByteArray seen = inChild([&] {
@@ -1379,6 +1385,53 @@ void TestRecordStore::teachersViewOfEverySetting()
                  return line.contains(u"Ada") || line.contains(u"vuoto") || line.startsWith(u"4B");
              }));
     QVERIFY(!QFileInfo::exists(dir));
+}
+
+void TestRecordStore::reportAsRootSaysWhatItCannotKnow_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("rootSees"); // lines root's report has, and a pupil's not
+    QTest::newRow("an existing folder -> ask as the pupil")
+            << u"<base>/classe"_s
+            << QStringList{u"Da root non si sa che cosa vale per un alunno"_s,
+                           u"«runuser -u ALUNNO -- quizzolo --record-folder»"_s};
+    QTest::newRow("a folder not made yet -> root's game would make it root's")
+            << u"<base>/nuova"_s
+            << QStringList{u"Attenzione: un gioco avviato da root la creerebbe di root"_s,
+                           u"«quizzolo --record-folder --prepare GRUPPO»"_s,
+                           u"Da root non si sa"_s};
+    QTest::newRow("a folder per class -> the classes there")
+            << u"<base>/classi/%g"_s
+            << QStringList{u"Classi con una cartella: 3A, 4B"_s, u"Da root non si sa"_s};
+}
+
+// As root the administrator's check finds every store possible and is in no
+// class: it says so, and how to ask as a pupil.
+void TestRecordStore::reportAsRootSaysWhatItCannotKnow()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, rootSees);
+    if (::geteuid() != 0)
+        QSKIP("needs root");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    for (const QString &folder : {u"etc/Quizzolo"_s, u"classe"_s, u"classi/3A"_s, u"classi/4B"_s})
+        QVERIFY(QDir().mkpath(base.filePath(folder)));
+    WRITE_BYTES(base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s),
+                "RecordFolder=" + QString(setting).replace(u"<base>"_s, base.path()).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+    const QString asRoot = records::reportRecordFolder().text;
+    const QString asPupil = QString::fromUtf8(inChild([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return QByteArray("<cannot become another user>");
+        return records::reportRecordFolder().text.toUtf8();
+    }));
+    QVERIFY2(asPupil.startsWith(u"Cartella del record: "), qPrintable(asPupil));
+    for (const QString &line : rootSees) {
+        QVERIFY2(asRoot.contains(line), qPrintable(asRoot));
+        QVERIFY2(!asPupil.contains(line), qPrintable(asPupil));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)
