@@ -136,10 +136,12 @@ FolderReport reportRecordFolder()
         if (missing && folder.origin() == RecordFolder::Origin::System)
             lines << QStringLiteral("Attenzione: un gioco avviato da root la creerebbe di root, "
                                     "e gli alunni non vi potrebbero scrivere: preparala con "
-                                    "«quizzolo --record-folder --prepare GRUPPO»");
+                                    "«%1 --record-folder --prepare GRUPPO»")
+                             .arg(gameCommand());
         lines << QStringLiteral("Da root non si sa che cosa vale per un alunno (i suoi gruppi, "
                                 "i suoi permessi): chiedilo come lui, per esempio «runuser -u "
-                                "ALUNNO -- quizzolo --record-folder»");
+                                "ALUNNO -- %1 --record-folder»")
+                         .arg(gameCommand());
     }
     const QString unsafe = folder.origin() == RecordFolder::Origin::System && !missing
             ? unsafeStep(folder.usable() || folder.classPattern().isEmpty()

@@ -27,6 +27,12 @@ RecordFolder::RecordFolder(const QString &path)
 {
 }
 
+QString gameCommand()
+{
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(self).fileName() == u"quizzolo" ? self : QStringLiteral("quizzolo");
+}
+
 QString shortened(const QString &path)
 {
     const QString native = QDir::toNativeSeparators(path);
@@ -301,11 +307,11 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
         m_problem = QStringLiteral("Nessuno dei tuoi gruppi (%1) ha una cartella del record "
                                    "«%2», come la vuole «%3»: il gioco non sa di che classe sei. "
                                    "L'amministratore può metterti nel gruppo della tua classe, o "
-                                   "prepararne la cartella con «quizzolo --record-folder "
+                                   "prepararne la cartella con «%4 --record-folder "
                                    "--prepare CLASSE».")
                             .arg(looked.isEmpty() ? QStringLiteral("nessuno")
                                                   : looked.join(QLatin1String(", ")),
-                                 shown, conf);
+                                 shown, conf, gameCommand());
         return;
     }
     if (found.size() > 1) {
@@ -422,9 +428,9 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
                                       : QStringLiteral("La cartella del record «%1» scritta in "
                                                        "«%2» non c'è e non si può creare: %3. "
                                                        "L'amministratore la prepara con "
-                                                       "«quizzolo --record-folder --prepare "
+                                                       "«%4 --record-folder --prepare "
                                                        "GRUPPO»"))
-                                       .arg(shortened(dir), conf, reason);
+                                       .arg(shortened(dir), conf, reason, gameCommand());
         } else {
             folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
         }

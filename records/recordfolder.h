@@ -125,6 +125,11 @@ QString diskOf(int fd);
 // is, or when any will do.
 QString diskProblem(const QString &path, const QString &expected);
 
+// The game's command as an administrator types it: its whole path when this
+// is the game (a distribution puts it in /usr/games, which root's PATH does
+// not hold), else its name.
+QString gameCommand();
+
 // A path of thousands of characters, cut in the middle for a box.
 QString shortened(const QString &path);
 

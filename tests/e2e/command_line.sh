@@ -62,6 +62,16 @@ expect "--record-folder, a relative path -> impossible, 1" 1 \
 expect "--record-folder, a misspelt key -> named in the report alone, 1" 1 \
     '^Impostazione ignorata: .*riga 2: chiave sconosciuta «RecordFoldr»' '' --record-folder
 
+# Root's PATH may not hold the game (/usr/games): the advice names it whole.
+if [ "$(id -u)" -eq 0 ]; then
+    printf 'RecordFolder=%s/nuova\n' "$scratch" >"$scratch/etc/Quizzolo/Quizzolo.conf"
+    expect "--record-folder as root, a folder not made yet -> prepare it, by the program's path" 0 \
+        "^Attenzione: un gioco avviato da root la creerebbe di root, .*«$(readlink -f "$bin") --record-folder --prepare GRUPPO»" \
+        '' --record-folder
+    expect "--record-folder as root -> what root cannot know, and how to ask as a pupil" 0 \
+        "^Da root non si sa .*«runuser -u ALUNNO -- $(readlink -f "$bin") --record-folder»" '' --record-folder
+fi
+
 # A folder per class, and the teacher's view of every class's record.
 mkdir -p "$scratch/classi/3A" "$scratch/classi/4B"
 printf '12\r\n' >"$scratch/classi/3A/a.txt"

@@ -7,8 +7,10 @@
 #include "gamefixture.h"
 #include "ui/guard.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <sys/resource.h>
@@ -200,13 +202,20 @@ bool makeSocket(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
+    // A socket's path holds some 100 bytes: under a long HOME (a package
+    // build's, itself under /tmp) it is bound in a short folder, then renamed.
+    QByteArray native = QFile::encodeName(path);
+    QTemporaryDir shortDir(u"/tmp/qzs"_s);
+    const bool moved = size_t(native.size()) >= sizeof addr.sun_path;
+    if (moved)
+        native = QFile::encodeName(QDir::cleanPath(shortDir.path())) + "/s";
     if (fd < 0 || size_t(native.size()) >= sizeof addr.sun_path)
         return false;
     qstrcpy(addr.sun_path, native.constData());
     const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
     ::close(fd);
-    return bound;
+    return bound
+            && (!moved || ::rename(native.constData(), QFile::encodeName(path).constData()) == 0);
 }
 
 } // namespace

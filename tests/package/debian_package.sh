@@ -55,33 +55,48 @@ chown -R 65534:65534 "$scratch" 2>/dev/null || true
 build 022 "$scratch/one/quizzolo" "parallel=$jobs" >"$scratch/one.log" 2>&1 ||
     { tail -n 80 "$scratch/one.log"; fail "dpkg-buildpackage failed"; }
 grep -q "tests passed" "$scratch/one.log" || { tail -n 40 "$scratch/one.log"; fail "no build-time tests ran"; }
+ran=$(sed -n 's/.*tests failed out of \([0-9]*\)$/\1/p' "$scratch/one.log")
+[ "${ran:-0}" -ge 20 ] || fail "only ${ran:-no} build-time tests ran"
+grep -E "Test +#[0-9]+: (tst_classfolder|clang_format|reuse_lint|tst_window_x11|command_line) " "$scratch/one.log" &&
+    fail "a test that needs root, a display, the source tree's tools or the program installed ran at build time"
 grep -E "tests passed|Total Test time" "$scratch/one.log"
 changes=$scratch/one/quizzolo_${version}_amd64.changes
 deb=$scratch/one/quizzolo_${version}_amd64.deb
 [ -f "$changes" ] && [ -f "$deb" ] || fail "no $changes or $deb"
 echo "built quizzolo $version"
 
-as_builder "${builder_env[@]}" lintian --fail-on error,warning,info --display-info "$changes" ||
+# A snapshot is UNRELEASED by design, never an upload: those two tags alone
+# are left out.
+as_builder "${builder_env[@]}" lintian --pedantic --display-info \
+    --fail-on error,warning,info,pedantic \
+    --suppress-tags unreleased-changes,unreleased-changelog-distribution "$changes" ||
     fail "lintian rejects the upload"
-echo "lintian: clean down to informational tags"
+grep -q "\.dsc$" <<<"$(dcmd "$changes")" || fail "the .changes holds no source package"
+echo "lintian: clean down to pedantic tags, on the .changes, its .dsc and its .deb"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/quizzolo usr/share/applications/it.quizzolo.Quizzolo.desktop \
+for f in usr/games/quizzolo usr/share/applications/it.quizzolo.Quizzolo.desktop \
          usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/it.quizzolo.Quizzolo.svg \
          usr/share/man/man6/quizzolo.6.gz usr/share/man/it/man6/quizzolo.6.gz \
-         usr/share/doc/quizzolo/copyright usr/share/doc/quizzolo/changelog.gz \
+         usr/share/doc/quizzolo/copyright usr/share/doc/quizzolo/changelog.Debian.gz \
          usr/share/doc/quizzolo/README.Debian \
          usr/share/doc/quizzolo/examples/Quizzolo.conf.example \
          usr/share/lintian/overrides/quizzolo; do
-    [ -e "$root/$f" ] || fail "missing in the package: $f"
+    # Documents over 4 kB are compressed (dh_compress).
+    [ -e "$root/$f" ] || [ -e "$root/$f.gz" ] || fail "missing in the package: $f"
 done
 for s in 16 24 32 48 64 128 256; do
     [ -e "$root/usr/share/icons/hicolor/${s}x${s}/apps/it.quizzolo.Quizzolo.png" ] ||
         fail "no ${s}x${s} icon"
 done
 desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop"
+# Policy 11.11: a game in /usr/games, which the menu names whole (not every
+# session's PATH holds it).
+[ ! -e "$root/usr/bin" ] || fail "the package has a /usr/bin: $(ls "$root/usr/bin")"
+grep -qx 'Exec=/usr/games/quizzolo' "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop" ||
+    fail "the menu entry does not start /usr/games/quizzolo"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml" >/dev/null
 # Policy 12.1: the English page in man6, the Italian one under it/.
 grep -q '^\.SH NAME' <<<"$(zcat "$root/usr/share/man/man6/quizzolo.6.gz")" || fail "man6 is not English"
@@ -89,7 +104,7 @@ grep -q '^\.SH NOME' <<<"$(zcat "$root/usr/share/man/it/man6/quizzolo.6.gz")" ||
 # One copyright, the distribution's, and the changelog is the package's own.
 cmp -s "$root/usr/share/doc/quizzolo/copyright" "$source_dir/debian/copyright" ||
     fail "the copyright file is not debian/copyright"
-head -n 1 <<<"$(zcat "$root/usr/share/doc/quizzolo/changelog.gz")" | grep -qF "quizzolo ($version)" ||
+head -n 1 <<<"$(zcat "$root/usr/share/doc/quizzolo/changelog.Debian.gz")" | grep -qF "quizzolo ($version)" ||
     fail "the changelog does not begin with this version"
 # The pictures' licence, whole, as the licence file says it, without tabs.
 grep -q $'\t' "$source_dir/debian/copyright" && fail "tabs in debian/copyright"
@@ -120,7 +135,7 @@ odd=$(dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
 # Hardened as Debian builds: every line of hardening-check but control-flow
 # protection, which the linker can only mark when every input carries it, and
 # Debian 12's C start files do not. So that one is checked on our own objects.
-report=$(hardening-check --nocfprotection "$root/usr/bin/quizzolo") ||
+report=$(hardening-check --nocfprotection "$root/usr/games/quizzolo") ||
     { echo "$report"; fail "the packaged binary is not hardened"; }
 objects=$(find "$scratch/one/quizzolo/obj-"* -name '*.o' -path '*/quizzolo*')
 [ -n "$objects" ] || fail "no object files in the build folder"
@@ -130,12 +145,12 @@ for o in $objects; do
 done
 # A system binary looks for its libraries where the system says, never first
 # beside itself: no RUNPATH or RPATH. readelf must read it to say so.
-dynamic=$(readelf -d "$root/usr/bin/quizzolo") || fail "readelf cannot read the packaged binary"
+dynamic=$(readelf -d "$root/usr/games/quizzolo") || fail "readelf cannot read the packaged binary"
 grep -q NEEDED <<<"$dynamic" || fail "readelf shows no dynamic section"
 if grep -E 'RUNPATH|RPATH' <<<"$dynamic"; then
     fail "the packaged binary carries a search path of its own"
 fi
-[ "$(env -u DISPLAY "$root/usr/bin/quizzolo" --version)" = "quizzolo $version" ] ||
+[ "$(env -u DISPLAY "$root/usr/games/quizzolo" --version)" = "quizzolo ${version%-*}" ] ||
     fail "the packaged binary does not say its version"
 echo "package contents checked"
 
@@ -164,10 +179,24 @@ loose=$(find "$scratch/plain" -perm /022)
 echo "a plain install under umask 0002: nothing writable by others"
 
 echo "== 3. the next snapshot, which apt must take as an upgrade"
+# Commits made in one second (a rebase makes several) sort as they follow
+# each other: two commits of a clone, with one time.
+git clone -q "$source_dir" "$scratch/clone"
+for n in 1 2; do
+    GIT_COMMITTER_DATE=@$when GIT_AUTHOR_DATE=@$when git -C "$scratch/clone" \
+        -c user.name=Test -c user.email=test@example.invalid commit -q --allow-empty -m "same second $n"
+    "$scratch/clone/tools/build-package.sh" --tree-only "$scratch/same$n" >"$scratch/same$n.version"
+done
+dpkg --compare-versions "$(cat "$scratch/same2.version")" gt "$(cat "$scratch/same1.version")" ||
+    fail "$(cat "$scratch/same2.version") does not follow $(cat "$scratch/same1.version"), a commit of the same second"
+head -n 1 "$scratch/same1/quizzolo/debian/changelog" | grep -q ') UNRELEASED; ' ||
+    fail "a snapshot's entry is not UNRELEASED"
+echo "snapshots of one second sort in commit order: $(cat "$scratch/same1.version") < $(cat "$scratch/same2.version")"
+count=$(sed 's/.*+git\([0-9]*\)\..*/\1/' <<<"$version")
 later=$("$source_dir/tools/snapshot-changelog.sh" "$scratch/second-place/quizzolo/debian/changelog" \
-    $((when + 60)) 0000000)
+    "$when" 0000000 $((count + 1)))
 chown -R 65534:65534 "$scratch" 2>/dev/null || true
-dpkg --compare-versions "$version" gt "$(sed -n '1s/^quizzolo (\([0-9.]*\)).*/\1/p' "$source_dir/debian/changelog")" ||
+dpkg --compare-versions "$version" gt "$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)" ||
     fail "the snapshot $version does not follow its release"
 dpkg --compare-versions "$later" gt "$version" || fail "$later does not follow $version"
 # Built on the second build's folder: only what the version changes is made again.
@@ -218,23 +247,23 @@ publish
 apt_local update >/dev/null
 apt_local upgrade --no-install-recommends >/dev/null
 [ "$(installed)" = "install ok installed $later" ] || fail "apt upgrade left $(installed), not $later"
-[ "$(quizzolo --version)" = "quizzolo $later" ] || fail "the upgraded program says $(quizzolo --version)"
+[ "$(/usr/games/quizzolo --version)" = "quizzolo ${later%-*}" ] || fail "the upgraded program says $(/usr/games/quizzolo --version)"
 echo "apt upgraded $version to $later"
 remove
 
 echo "== 4. the autopkgtests, null runner"
 removed=false
-# The two-pupils test makes users and a group: this machine is a throwaway
-# one (CI), or root has chosen to run it here.
+# The class-folders test makes users and groups: this machine is a
+# throwaway one (CI), or root has chosen to run it here.
 status=0
 autopkgtest --ignore-restrictions=breaks-testbed "$changes" -- null >"$scratch/autopkgtest.log" 2>&1 ||
     status=$?
-grep -E '^(command-line|whole-game|screen-reader|two-pupils) ' "$scratch/autopkgtest.log" || true
+grep -E '^(command-line|whole-game|screen-reader|class-folders) ' "$scratch/autopkgtest.log" || true
 if [ "$status" -ne 0 ]; then
     tail -n 100 "$scratch/autopkgtest.log"
     fail "autopkgtest exited with $status"
 fi
-for t in command-line whole-game screen-reader two-pupils; do
+for t in command-line whole-game screen-reader class-folders; do
     grep -qE "^$t +PASS" "$scratch/autopkgtest.log" || fail "autopkgtest $t did not pass"
 done
 echo "autopkgtests passed"

@@ -704,8 +704,9 @@ void TestRecordStore::oddJournalOrLockIsRefused()
         QVERIFY(!QFileInfo::exists(dir + name));
         return;
     }
-    QVERIFY2(opening.warning.contains(dir + name) && opening.warning.contains(kind)
-                     && !opening.warning.contains(u"condivisa"),
+    // A long path (a build's HOME) is shown cut in the middle.
+    QVERIFY2(opening.warning.contains(records::shortened(dir + name))
+                     && opening.warning.contains(kind) && !opening.warning.contains(u"condivisa"),
              qPrintable(opening.warning));
     QVERIFY2(report.contains(dir + name), qPrintable(report));
     QVERIFY2(report.contains(kind), qPrintable(report));
