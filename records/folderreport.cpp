@@ -143,10 +143,16 @@ FolderReport reportRecordFolder()
                                 "ALUNNO -- %1 --record-folder»")
                          .arg(gameCommand());
     }
+    // With a folder per class and none of the user's, a class's folder is
+    // judged: where others write beside it, one could plant another class.
+    QString judged = folder.path();
+    if (const QString pattern = folder.classPattern(); judged.isEmpty() && !pattern.isEmpty()) {
+        const QStringList classes = RecordFolder::classesIn(pattern);
+        judged = classes.isEmpty() ? RecordFolder::classesFolder(pattern)
+                                   : RecordFolder::classPath(pattern, classes.constFirst());
+    }
     const QString unsafe = folder.origin() == RecordFolder::Origin::System && !missing
-            ? unsafeStep(folder.usable() || folder.classPattern().isEmpty()
-                                 ? folder.path()
-                                 : RecordFolder::classPath(folder.classPattern(), QString()))
+            ? unsafeStep(judged)
             : QString();
     if (!unsafe.isEmpty())
         lines << QStringLiteral("Cartella non sicura: %1").arg(unsafe);

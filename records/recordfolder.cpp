@@ -281,9 +281,8 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
 {
     m_pattern = pattern;
     // A share not mounted today holds no class at all.
-    const QString above = withForms(
-            pattern.left(pattern.left(classForm(pattern)).lastIndexOf(u'/') + 1), QString());
-    if (const QString wrongDisk = diskProblem(above, m_disk); !wrongDisk.isEmpty()) {
+    if (const QString wrongDisk = diskProblem(classesFolder(pattern), m_disk);
+        !wrongDisk.isEmpty()) {
         m_problem = wrongDisk;
         return;
     }
@@ -345,6 +344,11 @@ QString RecordFolder::classPath(const QString &pattern, const QString &group)
     return path.endsWith(u'/') ? path : path + u'/';
 }
 
+QString RecordFolder::classesFolder(const QString &pattern)
+{
+    return withForms(pattern.left(pattern.lastIndexOf(u'/', classForm(pattern)) + 1), QString());
+}
+
 QStringList RecordFolder::classesIn(const QString &pattern)
 {
     const qsizetype at = classForm(pattern);
@@ -359,8 +363,8 @@ QStringList RecordFolder::classesIn(const QString &pattern)
     const QString before = withForms(pattern.mid(start, at - start), QString());
     const QString after = withForms(pattern.mid(at + 2, end - at - 2), QString());
     QStringList classes;
-    const QStringList names = QDir(withForms(pattern.left(start), QString()))
-                                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names
+            = QDir(classesFolder(pattern)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         if (name.size() <= before.size() + after.size() || !name.startsWith(before)
             || !name.endsWith(after))

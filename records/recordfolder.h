@@ -89,6 +89,9 @@ public:
     const QList<ClassLook> &classesLooked() const { return m_looked; }
     // The folder of a class, by the setting's pattern (with a separator).
     static QString classPath(const QString &pattern, const QString &group);
+    // The folder the class folders stand in (the pattern up to the step
+    // that names the class), with a separator.
+    static QString classesFolder(const QString &pattern);
     // The classes that have a folder by the pattern, sorted.
     static QStringList classesIn(const QString &pattern);
     // A name that can stand for a class in a path: never "..", nor a separator.

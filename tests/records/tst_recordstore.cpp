@@ -435,6 +435,10 @@ void TestRecordStore::reportSaysFolderOriginAndOutcome_data()
     QTest::newRow("a class folder inside a folder others write -> named unsafe")
             << u"RecordFolder=<base>/aperta/classe\n<open>"_s << u"<base>/aperta/classe/"_s
             << u"l'amministratore"_s << u"possibile"_s << false;
+    // A pupil could plant a folder named after another class there.
+    QTest::newRow("a folder per class, the classes inside a folder others write -> named unsafe")
+            << u"RecordFolder=<base>/aperta/%g\n<open>"_s << u"nessuna"_s << u"l'amministratore"_s
+            << u"impossibile: Nessuno dei tuoi gruppi"_s << false;
     QTest::newRow("RecordFolder twice -> the first, the setting not right")
             << u"RecordFolder=<base>/classe\nRecordFolder=<base>/altra\n"_s << u"<base>/classe/"_s
             << u"l'amministratore"_s << u"possibile"_s << false;
