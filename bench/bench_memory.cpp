@@ -47,7 +47,6 @@ void BenchMemory::longGameStaysFlat()
     Game game;
     game.start(u"Ugo"_s, 3, 4);
     QVERIFY(QTest::qWaitForWindowExposed(game.form()));
-    Timer1(game.form())->stop(); // the benchmark delivers the ticks
     // A few warm-up cycles fill caches (glyphs, pixmaps) that stay.
     for (int i = 0; i < 20; ++i) {
         game.answer(QString::number(game.tavola.round().product()));

@@ -45,7 +45,6 @@ void BenchQuestion::clockTick()
     Game game;
     game.start(u"Ugo"_s, 3, 4);
     QVERIFY(QTest::qWaitForWindowExposed(game.form()));
-    Timer1(game.form())->stop(); // the benchmark delivers the ticks
 
     QBENCHMARK {
         game.tavola.Timer1_Timer();

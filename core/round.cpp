@@ -5,7 +5,21 @@
 
 #include "core/textnumber.h"
 
+#include <utility>
+
 using namespace textnumber;
+
+Round::Round(QObject *parent) : QObject(parent)
+{
+    useTicker(std::make_unique<TimerTicker>());
+}
+
+void Round::useTicker(std::unique_ptr<Ticker> ticker)
+{
+    m_ticker = std::move(ticker);
+    m_ticker->stop();
+    connect(m_ticker.get(), &Ticker::beat, this, &Round::beat);
+}
 
 void Round::newGame()
 {
@@ -86,9 +100,43 @@ void Round::resetClock()
     Q_EMIT clockChanged(clockText(QStringLiteral("15")), m_secondsLeft);
 }
 
+void Round::startClock()
+{
+    m_paused = false;
+    m_ticker->start();
+    resetClock();
+}
+
+void Round::pauseClock()
+{
+    if (!m_ticker->isActive())
+        return;
+    m_ticker->stop();
+    m_paused = true;
+}
+
+// Only a paused clock: a box closing after the game has stopped its clock
+// brings no beat back.
+void Round::resumeClock()
+{
+    if (!std::exchange(m_paused, false))
+        return;
+    m_ticker->start();
+}
+
+void Round::stopClock()
+{
+    m_paused = false;
+    m_ticker->stop();
+}
+
+bool Round::clockRunning() const
+{
+    return m_ticker->isActive();
+}
+
 void Round::announceClock()
 {
-    m_secondsLeft = roundToInteger(m_clockSeconds + 900);
     Q_EMIT clockChanged(clockText(), m_secondsLeft);
 }
 

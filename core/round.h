@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "core/ticker.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
-// A colour of the window, 0 to 255 a part.
+// A colour of the window, each part from 0 to 255.
 struct Tint
 {
     int red = 0;
@@ -25,7 +28,10 @@ class Round : public QObject
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // Counts the beats of a one-second timer.
+    explicit Round(QObject *parent = nullptr);
+    // Counts the beats of `ticker` instead, stopped until the clock starts.
+    void useTicker(std::unique_ptr<Ticker> ticker);
 
     // A new game: no answers counted, none typed; announces the counts.
     void newGame();
@@ -62,8 +68,15 @@ public:
     // Fifteen minutes, counted in ticks, announced. The clock borrows from
     // the minutes and the hours; secondsLeft counts down beside it.
     void resetClock();
-    // secondsLeft taken again from the clock's seconds (plus 900), and the
-    // clock announced as each tick announces it.
+    // Reset, and the beats come: one tick each, as the game counts them.
+    void startClock();
+    // While a box waits for the player: no beat comes.
+    void pauseClock();
+    void resumeClock();
+    // The game is over or gone: no beat comes until the clock starts again.
+    void stopClock();
+    bool clockRunning() const;
+    // The clock announced as it stands, as each tick announces it.
     void announceClock();
     // The clock shows 00:00:00: the next tick ends the game.
     bool timeIsUp() const;
@@ -79,6 +92,8 @@ Q_SIGNALS:
     void judged(const QString &verdict);
     void countsChanged(const QString &right, const QString &wrong, const QString &total);
     void clockChanged(const QString &text, qint16 secondsLeft);
+    // A second has passed on the running clock: time for a tick.
+    void beat();
 
 private:
     void announceCounts();
@@ -95,4 +110,6 @@ private:
     qint16 m_clockMinutes = 0;
     float m_clockSeconds = 0.0f; // whole numbers only
     qint16 m_secondsLeft = 0;
+    std::unique_ptr<Ticker> m_ticker;
+    bool m_paused = false;
 };

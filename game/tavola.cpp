@@ -9,7 +9,6 @@
 #include "ui/tavolaform.h"
 #include "ui/toolkit.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QTime>
 
@@ -17,7 +16,11 @@ using textnumber::firstLine;
 using textnumber::shortDate;
 using textnumber::spokenDate;
 
-Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit) { }
+Tavola::Tavola(Toolkit &toolkit, QObject *parent) : QObject(parent), m_toolkit(toolkit)
+{
+    m_round.useTicker(m_toolkit.makeTicker());
+    connect(&m_round, &Round::beat, this, guarded(m_toolkit, [this] { Timer1_Timer(); }));
+}
 
 Tavola::~Tavola()
 {
@@ -45,7 +48,7 @@ void Tavola::unload()
         return;
     TavolaForm *form = m_form;
     m_form = nullptr;
-    form->stopTicking();
+    m_round.stopClock();
     form->disconnect(this);
     m_round.disconnect(form);
     form->setKeyPressHandler(nullptr);
@@ -61,8 +64,10 @@ void Tavola::bindEvents()
             return qint16(0);
         return KeyAscii;
     });
-    connect(f, &TavolaForm::resized, this, guarded(m_toolkit, [this] { Form_Resize(); }));
-    connect(f, &TavolaForm::ticked, this, guarded(m_toolkit, [this] { Timer1_Timer(); }));
+    connect(f, &TavolaForm::minimisedChanged, this, guarded(m_toolkit, [this](bool minimised) {
+                m_minimised = minimised;
+                Form_Resize();
+            }));
     // Closing the only window ends the program without any game logic.
     connect(f, &TavolaForm::closeRequested, this, [this] { m_toolkit.endProgram(0); });
 }
@@ -93,7 +98,7 @@ void Tavola::buildControls()
 
 void Tavola::Form_Load()
 {
-    m_form->stopTicking();
+    m_round.stopClock();
 
     const QString name = firstLine(m_toolkit.inputBox(QStringLiteral("Come ti chiami?")));
     m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "));
@@ -157,8 +162,7 @@ void Tavola::txtAnswer_KeyPress(qint16 &KeyAscii)
 
 void Tavola::StartClock()
 {
-    m_form->startTicking();
-    m_round.resetClock();
+    m_round.startClock();
 }
 
 void Tavola::Timer1_Timer()
@@ -172,16 +176,16 @@ void Tavola::Timer1_Timer()
 
 void Tavola::Form_Resize()
 {
-    if (m_form->isMinimized())
+    if (m_minimised)
         ShowTimeInCaption();
     else
-        m_form->setWindowTitle(QStringLiteral("Giocare con la tavola pitagorica"));
+        m_form->showCaption(QStringLiteral("Giocare con la tavola pitagorica"));
 }
 
 // The seconds left read as a time of day: 899 s shows as 12:14 AM.
 void Tavola::ShowTimeInCaption()
 {
-    m_form->setWindowTitle(textnumber::mediumTime(m_round.secondsLeft() / 86400.0));
+    m_form->showCaption(textnumber::mediumTime(m_round.secondsLeft() / 86400.0));
 }
 
 void Tavola::OpenRecordFiles()
@@ -197,14 +201,13 @@ void Tavola::WarnIfStoreWillFail(const QString &problem)
 {
     if (problem.isEmpty())
         return;
-    m_form->stopTicking();
+    m_round.pauseClock();
     m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
                                     "registrato. Premi OK per giocare lo stesso.\n\n%1.\n"
                                     "L'insegnante può sistemare la cartella del record.")
                              .arg(problem),
                      QMessageBox::Ok, QMessageBox::Warning);
-    if (m_form)
-        m_form->startTicking();
+    m_round.resumeClock();
 }
 
 void Tavola::EndGame()
@@ -235,11 +238,10 @@ void Tavola::EndGame()
     const auto waiting = [this, until](const QString &holder) {
         if (!m_form)
             return;
-        m_form->setWindowTitle(QStringLiteral("Registro il record: aspetto che finisca "
-                                              "un'altra copia del gioco (%1), al massimo fino "
-                                              "alle %2")
-                                       .arg(holder, until));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_form->showWaitingNote(QStringLiteral("Registro il record: aspetto che finisca "
+                                               "un'altra copia del gioco (%1), al massimo fino "
+                                               "alle %2")
+                                        .arg(holder, until));
     };
     QString keptBecause;
     const auto outcome

@@ -57,6 +57,8 @@ private:
     Round m_round;
     records::RecordFolder m_recordFolder;
     bool m_ending = false;
+    // As the form last told it.
+    bool m_minimised = false;
 
     Toolkit &m_toolkit;
     TavolaForm *m_form = nullptr;

@@ -3,6 +3,8 @@
 
 #include "ui/qttoolkit.h"
 
+#include "core/ticker.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
@@ -145,6 +147,11 @@ void QtToolkit::reseedRandom()
 float QtToolkit::randomFraction()
 {
     return m_random.nextFraction();
+}
+
+std::unique_ptr<Ticker> QtToolkit::makeTicker()
+{
+    return std::make_unique<TimerTicker>();
 }
 
 QDate QtToolkit::today()

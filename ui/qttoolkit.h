@@ -20,6 +20,7 @@ public:
     void reseedRandom() override;
     float randomFraction() override;
     QDate today() override;
+    std::unique_ptr<Ticker> makeTicker() override;
 
     static QString applicationTitle();
     // How wide a box must be for a window manager to show this title whole.

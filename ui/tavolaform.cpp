@@ -124,11 +124,6 @@ void speakAgain(const TavolaForm *form)
 TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::TavolaForm)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(1000);
-    m_timer->start();
-    connect(m_timer, &QTimer::timeout, this, &TavolaForm::ticked);
 }
 
 TavolaForm::~TavolaForm()
@@ -322,14 +317,15 @@ void TavolaForm::clearAnswer()
     setVerdict(QString());
 }
 
-void TavolaForm::startTicking()
+void TavolaForm::showCaption(const QString &caption)
 {
-    m_timer->start();
+    setWindowTitle(caption);
 }
 
-void TavolaForm::stopTicking()
+void TavolaForm::showWaitingNote(const QString &note)
 {
-    m_timer->stop();
+    setWindowTitle(note);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // On a screen a little smaller than the design (down to two thirds of it)
@@ -569,14 +565,23 @@ void TavolaForm::showEvent(QShowEvent *event)
 void TavolaForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    Q_EMIT resized();
+    tellMinimised();
 }
 
 void TavolaForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        Q_EMIT resized();
+        tellMinimised();
+}
+
+void TavolaForm::tellMinimised()
+{
+    const bool now = isMinimized();
+    if (m_minimised == now)
+        return;
+    m_minimised = now;
+    Q_EMIT minimisedChanged(now);
 }
 
 // The window's own geometry (menu bar included, frame excluded) that puts

@@ -10,11 +10,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
 class StatusLine;
-class QTimer;
 namespace Ui {
 class TavolaForm;
 }
@@ -22,9 +22,8 @@ class TavolaForm;
 // The game's window: the design-time form and what the game does to it.
 // The game shows through the verbs below and hears the player through the
 // signals; the controls themselves stay inside (a test or a screen reader
-// finds them by object name). The timer exists from construction; the
-// controls are built by buildControls(), so that a start can put its first
-// box on screen before paying for them.
+// finds them by object name). The controls are built by buildControls(), so
+// that a start can put its first box on screen before paying for them.
 class TavolaForm : public QMainWindow
 {
     Q_OBJECT
@@ -50,9 +49,12 @@ public:
     // The colour of the client area around the picture.
     void setBackColor(const QColor &colour);
     QColor backColor() const;
-    // The one-second tick.
-    void startTicking();
-    void stopTicking();
+    // The window's title bar.
+    void showCaption(const QString &caption);
+    // While the game waits for something outside it: what it waits for, in
+    // the title bar, and the window painted meanwhile (the player's keys
+    // wait).
+    void showWaitingNote(const QString &note);
 
     // The game's KeyPress rule for each character typed into the answer box.
     void setKeyPressHandler(AnswerKeys::KeyPress handler);
@@ -71,8 +73,8 @@ Q_SIGNALS:
     void newGameRequested();
     // What the answer box holds, at each change.
     void answerChanged(const QString &text);
-    void ticked();
-    void resized();
+    // Minimised or not: on the first showing, then at each change.
+    void minimisedChanged(bool minimised);
     void closeRequested();
 
 protected:
@@ -96,9 +98,9 @@ private:
     void bringIntoView(QWidget *control);
     void fitClientToWindow();
     void keepInPlace();
+    void tellMinimised();
 
     std::unique_ptr<Ui::TavolaForm> m_ui;
-    QTimer *m_timer = nullptr;
     std::unique_ptr<AnswerKeys> m_answerKeys;
     AnswerKeys::KeyPress m_keyPress;
     SpokenTexts m_spoken;
@@ -114,5 +116,7 @@ private:
     // The game's control that last had the keyboard.
     QPointer<QWidget> m_gameFocus;
     bool m_built = false;
+    // Unknown until the window first shows.
+    std::optional<bool> m_minimised;
     bool m_playerMovesFocus = false;
 };

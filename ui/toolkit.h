@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QString>
+#include <memory>
+
+class Ticker;
 
 // Everything the game takes from outside itself: the boxes that wait for a
 // person, the end of the process, chance (the random source) and the
@@ -38,4 +41,6 @@ public:
     virtual void reseedRandom() = 0;
     virtual float randomFraction() = 0;
     virtual QDate today() = 0;
+    // The beat the countdown counts: one a second.
+    virtual std::unique_ptr<Ticker> makeTicker() = 0;
 };

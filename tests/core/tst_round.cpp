@@ -41,7 +41,12 @@ private slots:
     void countdown_data();
     void countdown();
     void everyTickAnnouncesTheClock();
-    void announcingShowsTheClockAsATickDoes();
+    void announcingShowsTheClockAsItStands_data();
+    void announcingShowsTheClockAsItStands();
+    void clockBeatsOnlyWhileRunning_data();
+    void clockBeatsOnlyWhileRunning();
+    void startingTheClockResetsIt();
+    void theGamesClockBeatsEverySecond();
     void playerAndRecordAreKeptAsGiven();
 };
 
@@ -252,7 +257,6 @@ void TestRound::countdown()
     QFETCH(bool, timeUp);
     Round round;
     round.resetClock();
-    round.announceClock();
     for (int i = 0; i < ticks; ++i) {
         QVERIFY(!round.timeIsUp());
         round.tick();
@@ -267,7 +271,6 @@ void TestRound::everyTickAnnouncesTheClock()
 {
     Round round;
     round.resetClock();
-    round.announceClock();
     QSignalSpy clock(&round, &Round::clockChanged);
     for (int tick = 1; tick <= 900; ++tick) {
         round.tick();
@@ -280,15 +283,109 @@ void TestRound::everyTickAnnouncesTheClock()
     }
 }
 
-void TestRound::announcingShowsTheClockAsATickDoes()
+// The start's last refresh shows the clock as it stands: after a tick (a
+// box shown between the start and the refresh, say) it moves nothing back.
+void TestRound::announcingShowsTheClockAsItStands_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QVariantList>("announced");
+    QTest::newRow("no tick -> 00:15:00, 900") << 0 << QVariantList{u"00:15:00"_s, 900};
+    QTest::newRow("3 ticks -> 00:14:57, 897") << 3 << QVariantList{u"00:14:57"_s, 897};
+    QTest::newRow("61 ticks -> 00:13:59, 839") << 61 << QVariantList{u"00:13:59"_s, 839};
+}
+
+void TestRound::announcingShowsTheClockAsItStands()
+{
+    QFETCH(int, ticks);
+    QFETCH(QVariantList, announced);
+    Round round;
+    round.resetClock();
+    for (int i = 0; i < ticks; ++i)
+        round.tick();
+    QSignalSpy clock(&round, &Round::clockChanged);
+    round.announceClock();
+    QCOMPARE(clock.size(), 1);
+    QCOMPARE(clock[0], announced);
+    QCOMPARE(round.secondsLeft(), announced[1].toInt());
+}
+
+// The clock the game counts beats only while it runs: never during the
+// name box, a paused box, or after the game has stopped it; a start
+// begins again at fifteen minutes.
+void TestRound::clockBeatsOnlyWhileRunning_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<bool>("running");
+    // s start, p pause, r resume, x stop, b a beat of the timer
+    QTest::newRow("before any start -> none") << u"bb"_s << 0 << false;
+    QTest::newRow("started -> each") << u"sbbb"_s << 3 << true;
+    QTest::newRow("paused -> none until resumed") << u"sbpbbrb"_s << 2 << true;
+    QTest::newRow("stopped -> none") << u"sbxbb"_s << 1 << false;
+    QTest::newRow("stopped while paused, resumed -> none") << u"spxrbb"_s << 0 << false;
+    QTest::newRow("resumed without a pause -> none") << u"rbb"_s << 0 << false;
+    QTest::newRow("started again -> counts again") << u"sbxsb"_s << 2 << true;
+}
+
+void TestRound::clockBeatsOnlyWhileRunning()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, beats);
+    QFETCH(bool, running);
+    Round round;
+    auto hand = std::make_unique<HandTicker>();
+    HandTicker *ticker = hand.get();
+    ticker->start(); // the round stops a ticker it is given
+    round.useTicker(std::move(hand));
+    QSignalSpy beat(&round, &Round::beat);
+    for (const QChar step : steps) {
+        switch (step.unicode()) {
+        case 's':
+            round.startClock();
+            break;
+        case 'p':
+            round.pauseClock();
+            break;
+        case 'r':
+            round.resumeClock();
+            break;
+        case 'x':
+            round.stopClock();
+            break;
+        case 'b':
+            ticker->beatOnce();
+            break;
+        }
+    }
+    QCOMPARE(beat.size(), beats);
+    QCOMPARE(round.clockRunning(), running);
+}
+
+void TestRound::startingTheClockResetsIt()
 {
     Round round;
+    round.useTicker(std::make_unique<HandTicker>());
+    round.startClock();
+    for (int i = 0; i < 100; ++i)
+        round.tick();
     QSignalSpy clock(&round, &Round::clockChanged);
-    round.resetClock();
-    round.announceClock();
-    QCOMPARE(clock.size(), 2);
+    round.startClock();
+    QCOMPARE(clock.size(), 1);
     QCOMPARE(clock[0], (QVariantList{u"00:15:00"_s, 900}));
-    QCOMPARE(clock[1], (QVariantList{u"00:15:00"_s, 900}));
+    QCOMPARE(round.clockText(), u"00:15:00");
+}
+
+// The game's own clock: a timer of one second, stopped until the clock
+// starts.
+void TestRound::theGamesClockBeatsEverySecond()
+{
+    TimerTicker ticker;
+    QCOMPARE(ticker.interval(), 1000);
+    QVERIFY(!ticker.isActive());
+    Round round;
+    QVERIFY(!round.clockRunning());
+    round.startClock();
+    QVERIFY(round.clockRunning());
 }
 
 // The name and the record are texts as typed and as their files hold them.

@@ -3,7 +3,8 @@
 
 #include "gamefixture.h"
 
-#include <QTimer>
+#include <QApplication>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -44,14 +45,13 @@ void TestCountdown::cleanup()
 }
 
 // The clock's arithmetic is the round's (tst_round); here, the window shows
-// at every tick of its one-second timer what the round holds, and fifteen
-// minutes of ticks open no box and end nothing.
+// at every beat of the game's clock what the round holds, and fifteen
+// minutes of beats open no box and end nothing.
 void TestCountdown::clockLabelFollowsTheRoundAtEveryTick()
 {
-    QCOMPARE(Timer1(game->form())->interval(), 1000);
     QCOMPARE(lblconto(game->form())->text(), u"00:15:00");
     for (int tick = 1; tick <= 900; ++tick) {
-        game->tavola.Timer1_Timer();
+        game->tk.ticker->beatOnce();
         QCOMPARE(lblconto(game->form())->text(), game->tavola.round().clockText());
     }
     QCOMPARE(lblconto(game->form())->text(), u"00:00:00");
@@ -119,6 +119,11 @@ void TestCountdown::tickRepaintsOnlyTheClock()
 {
     TavolaForm *form = game->form();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+    // The answer box's caret blinks on its own timer: on a loaded machine a
+    // blink fell between the tick and its paint.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     PaintSpy spy;
     const QList<QWidget *> widgets = form->findChildren<QWidget *>();
     for (QWidget *w : widgets)

@@ -370,7 +370,7 @@ void TestRecordWindow::startWarnsOfAStoreThatWillFail()
     bool clockWaited = false;
     game.tk.duringNextBox = [&] {
         game.tk.duringNextBox = [&] {
-            game.tk.duringNextBox = [&] { clockWaited = !Timer1(game.form())->isActive(); };
+            game.tk.duringNextBox = [&] { clockWaited = !game.tavola.round().clockRunning(); };
         };
     };
     game.tavola.show();
@@ -386,7 +386,7 @@ void TestRecordWindow::startWarnsOfAStoreThatWillFail()
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(clockWaited);
-    QVERIFY(Timer1(game.form())->isActive());
+    QVERIFY(game.tavola.round().clockRunning());
     QCOMPARE(lblconto(game.form())->text(), u"00:15:00");
     QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray());
 

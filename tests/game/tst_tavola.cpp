@@ -99,7 +99,7 @@ void TestTavola::startSequence()
     QCOMPARE(tavola->round().wrongCount(), 0);
     QCOMPARE(lblconto(form())->text(), u"00:15:00");
     QCOMPARE(tavola->round().secondsLeft(), 900);
-    QVERIFY(Timer1(form())->isActive());
+    QVERIFY(tavola->round().clockRunning());
     QVERIFY(form()->isVisible());
     QVERIFY(form()->isMaximized());
     QCOMPARE(form()->windowTitle(), u"Giocare con la tavola pitagorica");
@@ -120,7 +120,7 @@ void TestTavola::windowShownOnlyAfterGreeting()
     tk->duringNextBox = [&] {
         QVERIFY(tavola->form());
         visibleDuringBoxes.append(tavola->form()->isVisible());
-        timerRunningDuringNameBox = Timer1(tavola->form())->isActive();
+        timerRunningDuringNameBox = tavola->round().clockRunning();
         tk->duringNextBox = [&] { visibleDuringBoxes.append(tavola->form()->isVisible()); };
     };
     tavola->show();
@@ -407,7 +407,8 @@ void TestTavola::nuovoAnsweredYes()
     QCOMPARE(tavola->round().product(), 9);
     QCOMPARE(lblconto(form())->text(), u"00:15:00");
     QCOMPARE(tavola->round().secondsLeft(), 900);
-    QVERIFY(!Timer1(before)->isActive());
+    // The countdown starts again from fifteen minutes.
+    QVERIFY(tavola->round().clockRunning());
     QVERIFY(form()->isVisible());
     QVERIFY(!cmdNext(form())->isEnabled());
     QVERIFY(tk->endStatuses.isEmpty());

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QTimer>
 #include <QtGlobal>
 
 // The window's controls, found by object name as a screen reader finds
@@ -51,6 +50,5 @@ QUIZZOLO_CONTROL(QLabel, Label5)
 QUIZZOLO_CONTROL(QMenuBar, menubar)
 QUIZZOLO_CONTROL(QAction, Next)
 QUIZZOLO_CONTROL(QAction, Ciao)
-QUIZZOLO_CONTROL(QTimer, Timer1)
 
 #undef QUIZZOLO_CONTROL

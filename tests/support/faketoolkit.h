@@ -37,6 +37,7 @@ public:
     QList<int> endStatuses;
     int reseeds = 0;
     QDate date = QDate(2026, 12, 13);
+    HandTicker *ticker = nullptr;
     // Runs while the next box is "open", then is cleared.
     std::function<void()> duringNextBox;
     // Answers a message box in place of the queue when it gives an answer
@@ -92,6 +93,13 @@ public:
     }
 
     QDate today() override { return date; }
+    // The game's countdown beats only when the test says.
+    std::unique_ptr<Ticker> makeTicker() override
+    {
+        auto made = std::make_unique<HandTicker>();
+        ticker = made.get();
+        return made;
+    }
 
     // The start sequence's two boxes: the name, then the greeting's OK.
     void scriptStart(const QString &name)
