@@ -29,8 +29,8 @@ constexpr int filesAStoreMakes = 4;
 
 QStringList storeNames()
 {
-    return {lockFileName, journalFileName, journalFileName + QLatin1String(".new"),
-            recordFileName + QLatin1String(".new"), holderFileName + QLatin1String(".new")};
+    return {lockFileName, journalFileName, freshName(journalFileName), freshName(recordFileName),
+            freshName(holderFileName)};
 }
 
 // Whether the player may write the file; root counts as a player for a

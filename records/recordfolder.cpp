@@ -551,7 +551,7 @@ QStringList RecordFolder::settingFiles()
     QStringList files;
     for (const QString &base : configDirs().split(u':', Qt::SkipEmptyParts))
         if (QFileInfo(base).isAbsolute())
-            files << base + QLatin1String("/Quizzolo/Quizzolo.conf");
+            files << base + u'/' + settingFileName;
     return files;
 }
 

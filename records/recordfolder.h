@@ -3,18 +3,14 @@
 
 #pragma once
 
+#include "records/foldernames.h"
+
 #include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace records {
-
-inline constexpr QLatin1String recordFileName{"a.txt"};
-inline constexpr QLatin1String holderFileName{"n.txt"};
-// Both new lines of a store in progress, beside the two files.
-inline constexpr QLatin1String journalFileName{"record.journal"};
-inline constexpr QLatin1String lockFileName{"record.lock"};
 
 // What the folder is found by: the administrator's setting files, in order,
 // and the names of the player's groups (one of which may be her class).

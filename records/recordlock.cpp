@@ -26,10 +26,6 @@ namespace records {
 
 namespace {
 
-// A copy taking the lock first writes a file of its own by this name and a
-// token; once linked to the lock's name it goes.
-const QLatin1String attemptPrefix("record.lock.");
-
 QByteArray bootId()
 {
     const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
@@ -139,7 +135,7 @@ QString thisRun()
 
 QString lockAttemptName(const QByteArray &token)
 {
-    return attemptPrefix + QString::number(::getpid()) + u'.' + thisRun() + u'.'
+    return lockAttemptPrefix + QString::number(::getpid()) + u'.' + thisRun() + u'.'
             + QString::fromLatin1(token);
 }
 
@@ -261,6 +257,14 @@ QByteArray beatText(quint64 beat)
 
 } // namespace
 
+void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &waiting,
+                  const QString &holder)
+{
+    if (waiting)
+        waiting(holder);
+    QThread::msleep(unsigned(qBound(qint64(1), qint64(waitMs) - waited.elapsed(), qint64(100))));
+}
+
 RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting)
     : m_folder(folder)
 {
@@ -376,10 +380,7 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
         standsMs = qBound<qint64>(0, standsMs, lockStaleMs - watched);
         if (late)
             break;
-        if (waiting)
-            waiting(holderText);
-        QThread::msleep(
-                unsigned(qBound(qint64(1), qint64(waitMs) - waited.elapsed(), qint64(100))));
+        pauseForLock(waited, waitMs, waiting, holderText);
     }
     if (liveHere)
         giveUp(QStringLiteral("lo tiene occupato un'altra copia del gioco (%1), che su questo "
@@ -446,7 +447,7 @@ void RecordLock::clearAttempts(const FolderHandle &folder)
     QStringList attempts;
     while (const dirent *entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (name.startsWith(attemptPrefix))
+        if (name.startsWith(lockAttemptPrefix))
             attempts << name;
     }
     ::closedir(dir);
@@ -454,7 +455,7 @@ void RecordLock::clearAttempts(const FolderHandle &folder)
         return;
     // The server's time, from a file of our own made for the purpose.
     const QByteArray probe
-            = QFile::encodeName(attemptPrefix + QLatin1String("probe.")
+            = QFile::encodeName(lockAttemptPrefix + QLatin1String("probe.")
                                 + QString::number(QRandomGenerator::system()->generate64(), 16));
     const int fd = ::openat(folder.fd(), probe.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -468,7 +469,7 @@ void RecordLock::clearAttempts(const FolderHandle &folder)
         if (name.toUtf8() == probe || !folder.look(name, &st) || !S_ISREG(st.st_mode))
             continue;
         Holder holder = holderOf(folder, name);
-        const QStringList parts = name.mid(attemptPrefix.size()).split(u'.');
+        const QStringList parts = name.mid(lockAttemptPrefix.size()).split(u'.');
         if (holder.pid == 0 && parts.size() == 3 && parts[1] == thisRun()) {
             // Killed before it was written: its name still says whose it was.
             holder.pid = parts[0].toLongLong();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <condition_variable>
 #include <functional>
@@ -26,6 +27,12 @@ inline constexpr int lockRefreshMs = 5 * 1000;
 
 // Told, while a store waits, who holds the lock (in words for the player).
 using WaitingNote = std::function<void(const QString &holder)>;
+
+// One pause in a wait for a lock of either kind: tells `waiting` who holds
+// it, then sleeps a tenth of a second at most, never past waitMs since
+// `waited` started.
+void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &waiting,
+                  const QString &holder);
 
 // The name of a file this process makes beside the lock (as it takes it, or
 // to try whether it could): it says whose it is, so that one left by a

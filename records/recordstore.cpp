@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -31,11 +30,6 @@ QByteArray oneLine(const QString &text)
     return text.toLocal8Bit() + "\r\n";
 }
 
-QString fresh(const QString &name)
-{
-    return name + QLatin1String(".new");
-}
-
 QString readText(const Place &place)
 {
     return QString::fromLocal8Bit(place.folder->readHead(place.name, maxReadBytes));
@@ -46,11 +40,11 @@ QString readText(const Place &place)
 void replaceContent(const Place &place, const QByteArray &bytes)
 {
     const FolderHandle &folder = *place.folder;
-    folder.writeNew(fresh(place.name), bytes, place.name);
+    folder.writeNew(freshName(place.name), bytes, place.name);
     try {
-        folder.rename(fresh(place.name), place.name);
+        folder.rename(freshName(place.name), place.name);
     } catch (const QuizError &) {
-        ::unlinkat(folder.fd(), QFile::encodeName(fresh(place.name)).constData(), 0);
+        ::unlinkat(folder.fd(), QFile::encodeName(freshName(place.name)).constData(), 0);
         throw;
     }
     folder.sync();
@@ -71,13 +65,13 @@ std::optional<std::pair<QByteArray, QByteArray>> readJournal(const FolderHandle 
 bool leftSomething(const FolderHandle &folder)
 {
     struct stat st;
-    for (const QString &name : QStringList{journalFileName, fresh(journalFileName),
-                                           fresh(recordFileName), fresh(holderFileName)})
+    for (const QString &name : QStringList{journalFileName, freshName(journalFileName),
+                                           freshName(recordFileName), freshName(holderFileName)})
         if (folder.look(name, &st))
             return true;
     for (QLatin1String name : {recordFileName, holderFileName}) {
         const Place place = placeOf(folder, name);
-        if (place.elsewhere && place.folder->look(fresh(place.name), &st))
+        if (place.elsewhere && place.folder->look(freshName(place.name), &st))
             return true;
     }
     return false;
@@ -97,11 +91,11 @@ void finishPending(const FolderHandle &folder)
         folder.remove(journalFileName);
         folder.sync();
     }
-    folder.remove(fresh(journalFileName));
+    folder.remove(freshName(journalFileName));
     RecordLock::clearAttempts(folder);
     for (QLatin1String name : {recordFileName, holderFileName}) {
         const Place place = placeOf(folder, name);
-        place.folder->remove(fresh(place.name));
+        place.folder->remove(freshName(place.name));
     }
 }
 
@@ -160,6 +154,13 @@ PairOnDisk readPair(const FolderHandle &folder)
             return read;
         }
     }
+}
+
+PairOnDisk readRecord(const RecordFolder &folder)
+{
+    if (!folder.usable())
+        throw QuizError(folder.problem());
+    return readPair(FolderHandle(folder.path()));
 }
 
 namespace {
@@ -244,9 +245,8 @@ StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteA
             folder.fail(QStringLiteral("Impossibile bloccare"), recordFileName,
                         QStringLiteral("un'altra copia del gioco, o un altro programma, lo tiene "
                                        "bloccato"));
-        if (waiting)
-            waiting(QStringLiteral("il file «%1» è bloccato").arg(recordFileName));
-        QThread::msleep(unsigned(qBound(qint64(1), lockWaitMs - waited.elapsed(), qint64(100))));
+        pauseForLock(waited, lockWaitMs, waiting,
+                     QStringLiteral("il file «%1» è bloccato").arg(recordFileName));
     }
     QByteArray current(maxReadBytes, Qt::Uninitialized);
     const ssize_t n = ::pread(recordFile.fd, current.data(), size_t(current.size()), 0);
@@ -316,22 +316,23 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     // before it, nothing changed and what was written goes.
     const auto dropNew = [&] {
         for (const Place *place : {&record, &holderFile})
-            ::unlinkat(place->folder->fd(), QFile::encodeName(fresh(place->name)).constData(), 0);
+            ::unlinkat(place->folder->fd(), QFile::encodeName(freshName(place->name)).constData(),
+                       0);
     };
     const QString lockLost = QStringLiteral("Il blocco «%1» è stato tolto o sostituito durante la "
                                             "registrazione (da un'altra "
                                             "copia del gioco o da un compagno)")
                                      .arg(QDir::toNativeSeparators(folder.lockPath()));
     try {
-        record.folder->writeNew(fresh(record.name), newRecord, record.name);
-        holderFile.folder->writeNew(fresh(holderFile.name), newHolder, holderFile.name);
-        handle.writeNew(fresh(journalFileName), journalText(newRecord, newHolder), QString());
+        record.folder->writeNew(freshName(record.name), newRecord, record.name);
+        holderFile.folder->writeNew(freshName(holderFile.name), newHolder, holderFile.name);
+        handle.writeNew(freshName(journalFileName), journalText(newRecord, newHolder), QString());
         // Another copy that took the lock meanwhile may be storing too.
         if (!lock.stillHeld()) {
-            handle.remove(fresh(journalFileName));
+            handle.remove(freshName(journalFileName));
             throw QuizError(lockLost);
         }
-        handle.rename(fresh(journalFileName), journalFileName);
+        handle.rename(freshName(journalFileName), journalFileName);
     } catch (const QuizError &) {
         dropNew();
         throw;
@@ -340,8 +341,8 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     handle.sync();
 
     try {
-        record.folder->rename(fresh(record.name), record.name);
-        holderFile.folder->rename(fresh(holderFile.name), holderFile.name);
+        record.folder->rename(freshName(record.name), record.name);
+        holderFile.folder->rename(freshName(holderFile.name), holderFile.name);
         for (const Place *place : {&record, &holderFile})
             place->folder->sync();
     } catch (const QuizError &) {
@@ -431,8 +432,8 @@ void keep(const RecordFolder &folder, const QByteArray &record, const QByteArray
              > textnumber::leadingNumberValue(QString::fromLocal8Bit(kept->first))))
         return;
     const QString name = keptName(folder);
-    handle.writeNew(fresh(name), journalText(record, holder), QString());
-    handle.rename(fresh(name), name);
+    handle.writeNew(freshName(name), journalText(record, holder), QString());
+    handle.rename(freshName(name), name);
     handle.sync();
 }
 

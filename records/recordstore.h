@@ -35,6 +35,10 @@ struct PairOnDisk
     bool underWay = false; // read from the journal
 };
 PairOnDisk readPair(const FolderHandle &folder);
+// The same for a folder located: what a start would show, without its
+// repairs (no journal finished, no file made, no lock). Throws QuizError
+// when the folder cannot be used or read.
+PairOnDisk readRecord(const RecordFolder &folder);
 
 // What a start shows: the pair in play, and a warning for the player when a
 // store at the end of this game would fail, with the reason (empty when
@@ -50,8 +54,8 @@ struct Opening
 // plays against the pair it meant to write; stores a pair of the player's
 // kept for later when the folder allows it at once; creates missing files empty;
 // reads both files as one pair (the first maxReadBytes bytes of each,
-// decoded as the locale's encoding, UTF-8 on every system Qt 6 runs on
-// here), again if a store replaced them meanwhile. In a folder that others
+// decoded as UTF-8, as Qt 6 decodes local text everywhere), again if a
+// store replaced them meanwhile. In a folder that others
 // can write, or the administrator's, whatever stands at a name never stops
 // the game: it is named in the warning and the pair shown is empty. In the
 // player's own folder a file that cannot be read throws QuizError, as any

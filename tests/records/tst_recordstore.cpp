@@ -39,6 +39,8 @@ private slots:
     void ownFolderEndsWithSeparator();
     void readKeepsEveryByteOfAShortFile();
     void storeReplacesBothFiles();
+    void readingRecordChangesNothing_data();
+    void readingRecordChangesNothing();
     void journalIsReadOnlyWhole_data();
     void journalIsReadOnlyWhole();
     void failedWriteGivesTheSystemsReason_data();
@@ -100,6 +102,50 @@ void TestRecordStore::readKeepsEveryByteOfAShortFile()
     const QString text = records::openRecord(dir).pair.record;
     QCOMPARE(text, u"12\r\n\r\nzz");
     QCOMPARE(text.size(), 8);
+}
+
+// Reading a folder, as a teacher or a tool does, mends nothing that a
+// start would mend; the start, given the same folder, does change it.
+void TestRecordStore::readingRecordChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("holder");
+    QTest::addColumn<QByteArray>("journal"); // empty: none
+    QTest::addColumn<QString>("shown"); // "record|holder"
+    QTest::addColumn<bool>("underWay");
+    const QByteArray journal = "QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n";
+    QTest::newRow("store cut short -> its pair, journal left")
+            << QByteArray("4\r\n") << QByteArray("Lia\r\n") << journal << u"9\r\n|Ugo\r\n"_s
+            << true;
+    QTest::newRow("no files -> empty, none made")
+            << QByteArray() << QByteArray() << QByteArray() << u"|"_s << false;
+    QTest::newRow("holder missing -> record alone, none made")
+            << QByteArray("7\r\n") << QByteArray() << QByteArray() << u"7\r\n|"_s << false;
+}
+
+void TestRecordStore::readingRecordChangesNothing()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, holder);
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, shown);
+    QFETCH(bool, underWay);
+    QVERIFY(QDir().mkpath(dir));
+    if (!record.isEmpty())
+        WRITE_BYTES(dir + u"a.txt"_s, record);
+    if (!holder.isEmpty())
+        WRITE_BYTES(dir + u"n.txt"_s, holder);
+    if (!journal.isEmpty())
+        WRITE_BYTES(dir + u"record.journal"_s, journal);
+    const QStringList before = folderListing(dir);
+
+    const records::PairOnDisk read = records::readRecord(records::RecordFolder::locate());
+    QCOMPARE(read.pair.record + u'|' + read.pair.holder, shown);
+    QCOMPARE(read.underWay, underWay);
+    QCOMPARE(folderListing(dir), before);
+
+    records::openRecord(records::RecordFolder::locate());
+    QVERIFY(folderListing(dir) != before);
 }
 
 void TestRecordStore::journalIsReadOnlyWhole_data()
@@ -1289,14 +1335,7 @@ void TestRecordStore::teachersViewReadsEachClass()
         ::utimensat(AT_FDCWD, QFile::encodeName(classe + name).constData(), times,
                     AT_SYMLINK_NOFOLLOW);
     }
-    const auto listing = [&] {
-        QStringList names;
-        for (const QFileInfo &file :
-             QDir(classe).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            names << file.fileName() + u' ' + QString::number(file.size()) + u' '
-                            + file.lastModified().toString(Qt::ISODateWithMs);
-        return names;
-    };
+    const auto listing = [&] { return folderListing(classe); };
     const QStringList before = listing();
     auto readable = qScopeGuard([&] { ::chmod(QFile::encodeName(classe).constData(), 0700); });
 

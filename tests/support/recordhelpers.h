@@ -85,3 +85,15 @@ inline QString folderOfLength(const QString &base, int length)
     }
     return QDir().mkpath(folder) ? folder + u'/' : QString();
 }
+
+// Every name in a folder with its size and time: equal listings, an
+// unchanged folder.
+inline QStringList folderListing(const QString &path)
+{
+    QStringList names;
+    for (const QFileInfo &file :
+         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        names << file.fileName() + u' ' + QString::number(file.size()) + u' '
+                        + file.lastModified().toString(Qt::ISODateWithMs);
+    return names;
+}
