@@ -51,16 +51,6 @@ void printSettingNotes(const QStringList &notes)
                      note.toLocal8Bit().constData());
 }
 
-void printSettingNotes()
-{
-    try {
-        printSettingNotes(records::RecordFolder::locate(records::RecordFolder::Making::LookOnly)
-                                  .settingNotes());
-    } catch (const QuizError &) {
-        // The game itself says what is wrong with the folder.
-    }
-}
-
 // Answers the command line before any window exists, so that --help works
 // without a display. Returns the exit status, or -1 to play.
 int answerCommandLine(int argc, char *argv[])
@@ -177,7 +167,10 @@ int main(int argc, char *argv[])
     }
 
     QtToolkit toolkit;
-    printSettingNotes();
+    // The setting is read once: its notes now, its folder at the load.
+    records::LocateInputs inputs = records::LocateInputs::ofProcess();
+    inputs.setting = records::RecordFolder::readSetting(inputs.settingFiles);
+    printSettingNotes(inputs.setting->notes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QtToolkit::applicationTitle());
     // The menu entry's id: the Wayland app id and the X11 desktop-file hints,
@@ -187,6 +180,7 @@ int main(int argc, char *argv[])
     QtToolkit::installItalianTranslations();
 
     Tavola tavola(toolkit);
+    tavola.startWith(std::move(inputs));
     runGuarded(toolkit, [&] { tavola.show(); });
     return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QTime>
+#include <utility>
 
 using textnumber::firstLine;
 using textnumber::shortDate;
@@ -109,7 +110,10 @@ void Tavola::Form_Load()
     m_round.setPlayer(name);
 
     StartClock();
-    m_recordFolder = records::RecordFolder::locate();
+    m_recordFolder
+            = records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing,
+                                            std::exchange(m_firstInputs, std::nullopt)
+                                                    .value_or(records::LocateInputs::ofProcess()));
     OpenRecordFiles();
 
     m_round.announceClock();

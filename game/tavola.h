@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class TavolaForm;
 class Toolkit;
@@ -29,6 +30,10 @@ public:
     void show();
     // Stops the timer and hides the form at once; the form is deleted later.
     void unload();
+
+    // What the first load finds the record folder by, read once for the
+    // whole start; later loads (a new game) look afresh.
+    void startWith(records::LocateInputs inputs) { m_firstInputs = std::move(inputs); }
 
     TavolaForm *form() const { return m_form; }
     const Round &round() const { return m_round; }
@@ -56,6 +61,7 @@ private:
 
     Round m_round;
     records::RecordFolder m_recordFolder;
+    std::optional<records::LocateInputs> m_firstInputs;
     bool m_ending = false;
     // As the form last told it.
     bool m_minimised = false;

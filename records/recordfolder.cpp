@@ -54,15 +54,7 @@ QString appDataLocation()
     return dir;
 }
 
-struct Setting
-{
-    QString file;
-    QString value; // as written; empty when the file sets none
-    QString problem; // the file exists but cannot be read
-    QStringList notes; // keys the game does not know, in every file read
-    bool repeated = false; // a key given twice
-    QString disk; // the kind of disk the folder was prepared on; empty: any
-};
+using Setting = FolderSetting;
 
 // RecordFolder= (and RecordFolderDisk=, which --prepare writes) in the
 // general section or in [Quizzolo], read as written: QSettings would split a
@@ -384,7 +376,7 @@ bool RecordFolder::fitsAPath(const QString &group)
 
 RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
 {
-    const Setting setting = systemSetting(inputs.settingFiles);
+    const Setting setting = inputs.setting ? *inputs.setting : systemSetting(inputs.settingFiles);
     if (!setting.file.isEmpty()) {
         RecordFolder folder;
         folder.m_origin = Origin::System;
@@ -544,6 +536,11 @@ QString RecordFolder::ownPath()
 {
     const QString dir = appDataLocation();
     return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+FolderSetting RecordFolder::readSetting(const QStringList &files)
+{
+    return systemSetting(files);
 }
 
 QStringList RecordFolder::settingFiles()

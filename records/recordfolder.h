@@ -9,8 +9,21 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace records {
+
+// The administrator's setting as read from the first file that sets the
+// record folder (or the first that cannot be read).
+struct FolderSetting
+{
+    QString file;
+    QString value; // as written; empty when the file sets none
+    QString problem; // the file exists but cannot be read
+    QStringList notes; // lines the game does not understand, in every file read
+    bool repeated = false; // a key given twice
+    QString disk; // the kind of disk the folder was prepared on; empty: any
+};
 
 // What the folder is found by: the administrator's setting files, in order,
 // and the names of the player's groups (one of which may be her class).
@@ -18,6 +31,8 @@ struct LocateInputs
 {
     QStringList settingFiles;
     QStringList groups;
+    // The files' setting when already read; else locate() reads them.
+    std::optional<FolderSetting> setting = std::nullopt;
     // This process's: the files under XDG_CONFIG_DIRS, the user's groups.
     static LocateInputs ofProcess();
 };
@@ -56,6 +71,7 @@ public:
     static RecordFolder locate(Making making, const LocateInputs &inputs);
     // Where locate() looks for the administrator's setting, in order.
     static QStringList settingFiles();
+    static FolderSetting readSetting(const QStringList &files);
 
     // Ends with a separator; empty when no folder can be used.
     const QString &path() const { return m_path; }

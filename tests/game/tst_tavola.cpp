@@ -4,6 +4,7 @@
 #include "gamefixture.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -43,6 +44,7 @@ private slots:
     void nuovoAnsweredNo();
     void nuovoFromTheKeyboard_data();
     void nuovoFromTheKeyboard();
+    void firstLoadUsesTheStartsReading();
     void nuovoAnsweredYes();
     void ciaoMenuChangesNothing();
     void exitAndClose_data();
@@ -372,6 +374,27 @@ void TestTavola::nuovoFromTheKeyboard()
     QVERIFY(!tk->boxes.isEmpty());
     QCOMPARE(tk->boxes.last().prompt, u"INIZIAMO UNA NUOVA GARA  ?");
     QCOMPARE(Next(form())->shortcut(), QKeySequence(u"Ctrl+N"_s));
+}
+
+// The first load finds its folder by the start's one reading of the
+// setting; a new game looks afresh.
+void TestTavola::firstLoadUsesTheStartsReading()
+{
+    const QString own = freshOwnRecordFolder();
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    records::LocateInputs inputs{{u"/nowhere/Quizzolo.conf"_s}, {}};
+    inputs.setting
+            = records::FolderSetting{u"/nowhere/Quizzolo.conf"_s, shared.path(), {}, {}, false, {}};
+    tavola->startWith(inputs);
+    start(u"Ugo"_s, 2, 3);
+    QCOMPARE(tavola->recordFolder().path(), shared.path() + u'/');
+
+    tk->msgAnswers.enqueue(QMessageBox::Yes);
+    tk->scriptStart(u"Bea"_s);
+    tk->scriptQuestion(1, 9);
+    Next(form())->trigger();
+    QCOMPARE(tavola->recordFolder().path(), own);
 }
 
 void TestTavola::nuovoAnsweredYes()

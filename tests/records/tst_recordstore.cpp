@@ -51,6 +51,7 @@ private slots:
     void systemSettingNamesTheRecordFolder();
     void settingLinesTheGameIgnoresAreNamed_data();
     void settingLinesTheGameIgnoresAreNamed();
+    void settingReadOnceServesTheStart();
     void reportSaysFolderOriginAndOutcome_data();
     void reportSaysFolderOriginAndOutcome();
     void sharedFolderKeepsModesAndGroup();
@@ -445,6 +446,30 @@ void TestRecordStore::settingLinesTheGameIgnoresAreNamed()
     const QString report = records::reportRecordFolder().text;
     for (const QString &note : got)
         QVERIFY2(report.contains(u"Impostazione ignorata: "_s + note), qPrintable(report));
+}
+
+// A start reads the setting once, to say its notes, and finds its folder
+// by that reading: a setting changed or gone meanwhile changes nothing.
+void TestRecordStore::settingReadOnceServesTheStart()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
+    QVERIFY(QDir().mkpath(base.filePath(u"classe"_s)));
+    const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
+    WRITE_BYTES(conf,
+                "RecordFolder=" + QFile::encodeName(base.filePath(u"classe"_s))
+                        + "\nRecordFoldr=x\n");
+    records::LocateInputs inputs{{conf}, {}};
+    inputs.setting = records::RecordFolder::readSetting(inputs.settingFiles);
+    QCOMPARE(inputs.setting->notes.size(), 1);
+    QVERIFY(QFile::remove(conf));
+
+    const records::RecordFolder folder
+            = records::RecordFolder::locate(records::RecordFolder::Making::LookOnly, inputs);
+    QCOMPARE(folder.origin(), records::RecordFolder::Origin::System);
+    QCOMPARE(folder.path(), base.filePath(u"classe/"_s));
+    QCOMPARE(folder.settingNotes(), inputs.setting->notes);
 }
 
 void TestRecordStore::reportSaysFolderOriginAndOutcome_data()
