@@ -4,29 +4,26 @@
 #include "ui/tavolaform.h"
 
 #include "core/textnumber.h"
+#include "ui/autosizelabels.h"
+#include "ui/clientscaler.h"
 #include "ui/focusframe.h"
 #include "ui/graphicbutton.h"
+#include "ui/menukeys.h"
 #include "ui/pictures.h"
+#include "ui/quietuntilshown.h"
 #include "ui/statusline.h"
+#include "ui/windowplacement.h"
 #include "ui_tavolaform.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QShortcut>
-#include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -67,61 +64,10 @@ QCursor iconPointer()
 
 } // namespace
 
-namespace {
-
-// Alt alone takes the menu bar in the keyboard, whatever the desktop's
-// style says: the menu "nuovo" must be reachable without a pointer.
-class MenuKeysStyle : public QProxyStyle
-{
-public:
-    explicit MenuKeysStyle(const QString &base) : QProxyStyle(QStyleFactory::create(base)) { }
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returned) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-};
-
-// A window still being built tells a screen reader nothing: it reads every
-// control once the window shows. Without this, the design's texts, the
-// first captions and each control's showing reach it as some ninety
-// updates before the window is there, and the first question waits.
-TavolaForm *s_building = nullptr;
-QAccessible::UpdateHandler s_otherHandler = nullptr;
-
-void quietWhileBuilding(QAccessibleEvent *event)
-{
-    auto *widget = qobject_cast<QWidget *>(event->object());
-    if (s_building && widget && (widget == s_building || s_building->isAncestorOf(widget))
-        && (widget != s_building || !s_building->isVisible()))
-        return;
-    // Everything else (a box shown meanwhile) goes on as usual.
-    QAccessible::installUpdateHandler(s_otherHandler);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(quietWhileBuilding);
-}
-
-void quietUntilShown(TavolaForm *form)
-{
-    if (s_building)
-        return;
-    s_building = form;
-    s_otherHandler = QAccessible::installUpdateHandler(quietWhileBuilding);
-}
-
-void speakAgain(const TavolaForm *form)
-{
-    if (s_building != form)
-        return;
-    QAccessible::installUpdateHandler(s_otherHandler);
-    s_building = nullptr;
-}
-
-} // namespace
-
-TavolaForm::TavolaForm(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::TavolaForm)
+TavolaForm::TavolaForm(QWidget *parent)
+    : QMainWindow(parent), m_ui(new Ui::TavolaForm),
+      m_placement(new WindowPlacement(this, designClientArea,
+                                      [this] { return m_ui->menubar->sizeHint().height(); }))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -131,7 +77,7 @@ TavolaForm::~TavolaForm()
     // The focus leaves each control as it is deleted, after this form's own
     // members are gone: nothing of this form may hear of it.
     disconnect(qApp, nullptr, this, nullptr);
-    speakAgain(this);
+    m_quiet.reset();
 }
 
 void TavolaForm::buildControls()
@@ -139,7 +85,7 @@ void TavolaForm::buildControls()
     if (m_built)
         return;
     m_built = true;
-    quietUntilShown(this);
+    m_quiet = std::make_unique<QuietUntilShown>(this);
     substituteOldFonts();
     m_ui->setupUi(this);
     // Under cmdNext, with the hidden focus stop, scaled with the controls.
@@ -147,13 +93,18 @@ void TavolaForm::buildControls()
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     m_statusLine->setGeometry(m_ui->Command1->geometry());
     m_statusLine->setRecord(m_spoken.recordHolder());
-    scrollWhenSmall();
+    m_scaler = new ClientScaler(this, m_ui->centralwidget, [this] {
+        if (m_autoSize)
+            m_autoSize->fit();
+    });
+    m_scaler->keepTogether(m_ui->txtAnswer, m_ui->lblNum1);
 
     // The window opens where the boxes before it were: Qt puts a box with no
     // parent on the screen under the pointer.
     if (QScreen *here = QGuiApplication::screenAt(QCursor::pos()))
         setScreen(here);
-    setGeometry(restoredGeometry());
+    m_placement->keep();
+    setGeometry(m_placement->restoredGeometry());
     applyDesignExtras();
 
     // Earlier controls in form order lie above later ones.
@@ -162,16 +113,7 @@ void TavolaForm::buildControls()
     for (auto it = inFormOrder.crbegin(); it != inFormOrder.crend(); ++it)
         (*it)->raise();
 
-    for (QLabel *label : m_ui->centralwidget->findChildren<QLabel *>()) {
-        if (!label->property("autoSize").toBool())
-            continue;
-        // Its text plus its border: Qt would indent a framed label all round.
-        label->setIndent(0);
-        label->setMargin(0);
-        m_autoSizeLabels.append(label);
-    }
-    fitAutoSizeLabels();
-    m_ui->centralwidget->installEventFilter(this);
+    m_autoSize = new AutoSizeLabels(m_ui->centralwidget);
 
     m_answerKeys = std::make_unique<AnswerKeys>(m_ui->txtAnswer);
     m_answerKeys->setHandler(m_keyPress);
@@ -183,31 +125,15 @@ void TavolaForm::buildControls()
     // the design's colours. Made after the controls, to lie above them.
     auto *focusFrame = new FocusFrame(m_ui->centralwidget);
     connect(qApp, &QApplication::focusChanged, this, [this, focusFrame](QWidget *, QWidget *now) {
-        bringIntoView(now);
+        m_scaler->bringIntoView(now);
         const bool ours = now && m_ui->centralwidget->isAncestorOf(now);
         if (ours)
             m_gameFocus = now;
         focusFrame->follow(ours ? now : nullptr);
     });
-    // "nuovo" without a pointer: Ctrl+N at any time, or Alt or F10 to the
-    // menu bar and the arrows, as in other programs. The answer box tells
-    // both when the player comes back to it.
-    m_ui->Next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_ui->menubar->setStyle(new MenuKeysStyle(m_ui->menubar->style()->name()));
-    m_ui->menubar->style()->setParent(m_ui->menubar);
-    auto *toMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(toMenu, &QShortcut::activated, this, [] {
-        // What Alt alone does: the menu bar takes the keyboard.
-        QWidget *focused = QApplication::focusWidget();
-        if (!focused)
-            return;
-        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
-            QKeyEvent press(type, Qt::Key_Alt, Qt::AltModifier);
-            QCoreApplication::sendEvent(focused, &press);
-        }
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(focused, &release);
-    });
+    // "nuovo" without a pointer. The answer box tells the keys when the
+    // player comes back to it.
+    installMenuKeys(this, m_ui->menubar, m_ui->Next);
 
     for (QWidget *w :
          {static_cast<QWidget *>(m_ui->txtAnswer), static_cast<QWidget *>(m_ui->cmdNext),
@@ -328,92 +254,6 @@ void TavolaForm::showWaitingNote(const QString &note)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// On a screen a little smaller than the design (down to two thirds of it)
-// the client area is scaled down as one, to fit the window: the digits stay
-// far larger than any text of the desktop. On a smaller screen still it
-// keeps the design's size and scrolls: Page Up and Page Down scroll it, and
-// the focused control is brought into view. On a large enough screen the
-// client area fills the window as it always did.
-constexpr qreal smallestScale = 2.0 / 3.0;
-
-void TavolaForm::scrollWhenSmall()
-{
-    auto *scroller = new QScrollArea;
-    m_scroller = scroller;
-    scroller->setObjectName(QStringLiteral("clientScroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(true);
-    takeCentralWidget();
-    // Every control at its design place, with the design's margin round them.
-    QWidget *client = m_ui->centralwidget;
-    client->setMinimumSize(client->childrenRect().bottomRight().x() + 8 + 1,
-                           client->childrenRect().bottomRight().y() + 8 + 1);
-    m_designClientSize = client->minimumSize();
-    for (QWidget *w : client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        m_designGeometries.append({w, w->geometry()});
-        if (!w->styleSheet().isEmpty())
-            m_designSheets.append({w, w->styleSheet()});
-    }
-    scroller->setWidget(client);
-    setCentralWidget(scroller);
-    scroller->installEventFilter(this);
-}
-
-// The whole control, not only a box's caret. The answer box comes with its
-// question: where the view is too narrow for both, the factors, then as
-// much of the box as there is room for (a product has two digits at most).
-void TavolaForm::bringIntoView(QWidget *control)
-{
-    QWidget *client = m_scroller ? m_scroller->widget() : nullptr;
-    if (!control || !client || !client->isAncestorOf(control))
-        return;
-    const auto placeOf = [client](const QWidget *w) {
-        return QRect(w->mapTo(client, QPoint(0, 0)), w->size()).adjusted(-8, -8, 8, 8);
-    };
-    QRect wanted = placeOf(control);
-    if (control == m_ui->txtAnswer) {
-        wanted |= placeOf(m_ui->lblNum1);
-        wanted.setSize(wanted.size().boundedTo(m_scroller->viewport()->size()));
-    }
-    m_scroller->ensureVisible(wanted.center().x(), wanted.center().y(), wanted.width() / 2,
-                              wanted.height() / 2);
-}
-
-void TavolaForm::fitClientToWindow()
-{
-    if (!m_scroller || m_designClientSize.isEmpty())
-        return;
-    const QSize room = m_scroller->size();
-    qreal scale = std::min({1.0, qreal(room.width()) / m_designClientSize.width(),
-                            qreal(room.height()) / m_designClientSize.height()});
-    if (scale < smallestScale)
-        scale = 1.0;
-    if (qFuzzyCompare(scale, m_scale))
-        return;
-    m_scale = scale;
-    const auto scaled = [scale](int length) { return int(std::floor(length * scale)); };
-    ClientArea *client = m_ui->centralwidget;
-    client->setMinimumSize(scaled(m_designClientSize.width()), scaled(m_designClientSize.height()));
-    for (const auto &[w, at] : std::as_const(m_designGeometries))
-        w->setGeometry(scaled(at.x()), scaled(at.y()), scaled(at.width()), scaled(at.height()));
-    static const QRegularExpression points(QStringLiteral("(\\d+(?:\\.\\d+)?)pt"));
-    for (const auto &[w, sheet] : std::as_const(m_designSheets)) {
-        QString sized;
-        qsizetype from = 0;
-        for (auto it = points.globalMatch(sheet); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            sized += sheet.mid(from, match.capturedStart() - from)
-                    + QString::number(match.captured(1).toDouble() * scale, 'f', 2)
-                    + QStringLiteral("pt");
-            from = match.capturedEnd();
-        }
-        w->setStyleSheet(sized + sheet.mid(from));
-    }
-    client->setPictureScale(scale);
-    fitAutoSizeLabels();
-}
-
 void TavolaForm::applyDesignExtras()
 {
     setWindowIcon(QIcon(QStringLiteral(":/assets/window.ico")));
@@ -465,20 +305,9 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         // Qt also moves the focus "by Tab" away from a button it disables.
         m_playerMovesFocus = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         // Where the client area scrolls, the keyboard scrolls it, whichever
-        // control has the focus: Page Down towards the record line, which
-        // starts at the left edge; Page Up back to the focused control.
-        if ((key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) && m_scroller
-            && m_scroller->verticalScrollBar()->isVisible()) {
-            QScrollBar *down = m_scroller->verticalScrollBar();
-            if (key->key() == Qt::Key_PageDown) {
-                down->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                m_scroller->horizontalScrollBar()->setValue(0);
-            } else {
-                down->triggerAction(QAbstractSlider::SliderPageStepSub);
-                bringIntoView(qobject_cast<QWidget *>(watched));
-            }
+        // control has the focus.
+        if (m_scaler->pageKey(key, qobject_cast<QWidget *>(watched)))
             return true;
-        }
         if (isEnter(key)) {
             // Enter presses a focused command button; elsewhere it presses the
             // default button while that is enabled.
@@ -504,10 +333,6 @@ bool TavolaForm::eventFilter(QObject *watched, QEvent *event)
         m_playerMovesFocus = true;
     } else if (inBox && event->type() == QEvent::InputMethod) {
         return m_answerKeys->inputMethod(static_cast<QInputMethodEvent *>(event));
-    } else if (watched == m_ui->centralwidget && event->type() == QEvent::LayoutRequest) {
-        fitAutoSizeLabels();
-    } else if (watched == m_scroller && event->type() == QEvent::Resize) {
-        fitClientToWindow();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -543,23 +368,12 @@ void TavolaForm::updateSpokenTexts(bool withTimeLeft)
         m_ui->cmdNext->setAccessibleName(next);
 }
 
-void TavolaForm::fitAutoSizeLabels()
-{
-    for (QLabel *label : std::as_const(m_autoSizeLabels)) {
-        label->ensurePolished(); // the style sheet sets the font
-        const QSize fit = label->sizeHint();
-        if (label->size() != fit)
-            label->resize(fit); // keeps left and top
-    }
-}
-
 // Captions set while the window was hidden are fitted when it shows.
 void TavolaForm::showEvent(QShowEvent *event)
 {
-    fitAutoSizeLabels();
-    speakAgain(this);
+    if (m_autoSize)
+        m_autoSize->fit();
     QMainWindow::showEvent(event);
-    keepInPlace();
 }
 
 void TavolaForm::resizeEvent(QResizeEvent *event)
@@ -584,58 +398,9 @@ void TavolaForm::tellMinimised()
     Q_EMIT minimisedChanged(now);
 }
 
-// The window's own geometry (menu bar included, frame excluded) that puts
-// the client area where the design has it on its screen, kept, frame and
-// all, within the screen's available area.
 QRect TavolaForm::restoredGeometry() const
 {
-    const int menuHeight = m_built ? m_ui->menubar->sizeHint().height() : 0;
-    const QScreen *on = screen();
-    QRect place = designClientArea.adjusted(0, -menuHeight, 0, 0);
-    if (!on)
-        return place;
-    place.translate(on->geometry().topLeft());
-    // The frame is known once the window manager has framed the window;
-    // until then, room for a usual title bar and border.
-    const QRect frame = frameGeometry();
-    const QMargins border = frame != geometry()
-            ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                       frame.right() - geometry().right(), frame.bottom() - geometry().bottom())
-            : QMargins(8, 32, 8, 8);
-    const QRect room = on->availableGeometry().marginsRemoved(border);
-    place.setSize(place.size().boundedTo(room.size()));
-    place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
-    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
-    return place;
-}
-
-// The window cannot be moved: a restored window goes back to its place.
-// (Where the platform does not let a program place its window, as on
-// Wayland, this does nothing.)
-void TavolaForm::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    keepInPlace();
-}
-
-// Also when the window first gets its frame, which may not fit the screen.
-void TavolaForm::keepInPlace()
-{
-    const QRect place = restoredGeometry();
-    const bool inPlace
-            = geometry().topLeft() == place.topLeft() && size().boundedTo(place.size()) == size();
-    if (!m_built || inPlace || windowState() != Qt::WindowNoState) {
-        m_moveReverts = 0;
-        return;
-    }
-    if (isVisible() && m_moveReverts++ < 3) {
-        QTimer::singleShot(0, this, [this] {
-            if (windowState() == Qt::WindowNoState) {
-                const QRect place = restoredGeometry();
-                setGeometry(QRect(place.topLeft(), size().boundedTo(place.size())));
-            }
-        });
-    }
+    return m_placement->restoredGeometry();
 }
 
 void TavolaForm::closeEvent(QCloseEvent *event)

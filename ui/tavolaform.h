@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QScrollArea;
+class AutoSizeLabels;
+class ClientScaler;
+class QuietUntilShown;
 class StatusLine;
+class WindowPlacement;
 namespace Ui {
 class TavolaForm;
 }
@@ -81,7 +83,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -90,29 +91,20 @@ private:
     void setVerdict(const QString &verdict);
     void nextClicked();
     void newGameAsked();
-    void fitAutoSizeLabels();
     void queueSpokenTexts(bool withTimeLeft);
     void updateSpokenTexts(bool withTimeLeft);
     void applyDesignExtras();
-    void scrollWhenSmall();
-    void bringIntoView(QWidget *control);
-    void fitClientToWindow();
-    void keepInPlace();
     void tellMinimised();
 
     std::unique_ptr<Ui::TavolaForm> m_ui;
     std::unique_ptr<AnswerKeys> m_answerKeys;
     AnswerKeys::KeyPress m_keyPress;
     SpokenTexts m_spoken;
-    QList<QLabel *> m_autoSizeLabels;
-    // The client area at the design's size, to scale it down as one.
-    QScrollArea *m_scroller = nullptr;
+    AutoSizeLabels *m_autoSize = nullptr;
+    ClientScaler *m_scaler = nullptr;
+    WindowPlacement *m_placement = nullptr;
+    std::unique_ptr<QuietUntilShown> m_quiet;
     StatusLine *m_statusLine = nullptr;
-    QSize m_designClientSize;
-    QList<std::pair<QWidget *, QRect>> m_designGeometries;
-    QList<std::pair<QWidget *, QString>> m_designSheets;
-    qreal m_scale = 1.0;
-    int m_moveReverts = 0;
     // The game's control that last had the keyboard.
     QPointer<QWidget> m_gameFocus;
     bool m_built = false;
