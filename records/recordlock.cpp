@@ -265,8 +265,9 @@ void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &wa
     QThread::msleep(unsigned(qBound(qint64(1), qint64(waitMs) - waited.elapsed(), qint64(100))));
 }
 
-RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting)
-    : m_folder(folder)
+RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting,
+                       int refreshMs)
+    : m_folder(folder), m_refreshMs(refreshMs)
 {
     const QString failure = QStringLiteral("Impossibile bloccare");
     m_token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
@@ -423,7 +424,7 @@ void RecordLock::refresh()
 {
     std::unique_lock<std::mutex> guard(m_mutex);
     quint64 beat = 0;
-    while (!m_stop.wait_for(guard, std::chrono::milliseconds(lockRefreshMs),
+    while (!m_stop.wait_for(guard, std::chrono::milliseconds(m_refreshMs),
                             [this] { return m_stopping; })) {
         ::futimens(m_fd, nullptr);
         // Seen where file times cannot be set, or are stamped by each

@@ -63,8 +63,10 @@ class RecordLock
 {
 public:
     // Waits up to waitMs (0: one attempt), telling `waiting` who holds the
-    // lock meanwhile; then throws QuizError naming the holder.
-    RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {});
+    // lock meanwhile; then throws QuizError naming the holder. Held, it is
+    // refreshed every refreshMs.
+    RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {},
+               int refreshMs = lockRefreshMs);
     ~RecordLock();
     // Whether the lock at the name is still this copy's (same file, same
     // token): another copy, or a pupil, may have removed or replaced it.
@@ -82,6 +84,7 @@ private:
     QByteArray m_token;
     QByteArray m_text; // the lock's text before its beat line
     int m_fd = -1;
+    int m_refreshMs = lockRefreshMs;
     std::mutex m_mutex;
     std::condition_variable m_stop;
     bool m_stopping = false;

@@ -44,6 +44,7 @@ private slots:
     void nuovoAnsweredNo();
     void nuovoFromTheKeyboard_data();
     void nuovoFromTheKeyboard();
+    void newGameStartsWithNoAnswerInPlay();
     void firstLoadUsesTheStartsReading();
     void nuovoAnsweredYes();
     void ciaoMenuChangesNothing();
@@ -374,6 +375,24 @@ void TestTavola::nuovoFromTheKeyboard()
     QVERIFY(!tk->boxes.isEmpty());
     QCOMPARE(tk->boxes.last().prompt, u"INIZIAMO UNA NUOVA GARA  ?");
     QCOMPARE(Next(form())->shortcut(), QKeySequence(u"Ctrl+N"_s));
+}
+
+// An answer typed but not sent dies with its game: Enter on the new game's
+// empty box judges an empty answer, not the old one.
+void TestTavola::newGameStartsWithNoAnswerInPlay()
+{
+    start(u"Ugo"_s, 2, 3);
+    QTest::keyClicks(txtAnswer(form()), u"6"_s);
+    tk->msgAnswers.enqueue(QMessageBox::Yes);
+    tk->scriptStart(u"Bea"_s);
+    tk->scriptQuestion(2, 3);
+    Next(form())->trigger();
+    QCOMPARE(txtAnswer(form())->text(), QString());
+
+    QTest::keyClick(txtAnswer(form()), Qt::Key_Return);
+    QCOMPARE(tavola->round().correctCount(), 0);
+    QCOMPARE(tavola->round().wrongCount(), 1);
+    QCOMPARE(lblMessage(form())->text(), u"Sbagliato!! 6");
 }
 
 // The first load finds its folder by the start's one reading of the

@@ -40,6 +40,8 @@ private slots:
     void twoCopiesInALab();
     void thirtyAtOnce();
     void startsNeverShowAMixedPair();
+    void nameFreshlyPlantedIsNeverWrittenThrough_data();
+    void nameFreshlyPlantedIsNeverWrittenThrough();
     void storeWhereTheDiskGivesNoSizes();
     void everyDiskAndPrank_data();
     void everyDiskAndPrank();
@@ -321,6 +323,54 @@ void TestRecordKill::startsNeverShowAMixedPair()
     qInfo("%d starts during 300 stores", starts);
     QVERIFY(starts >= 50);
     QCOMPARE(pairIn(dir), QByteArray("300\r\n|P300\r\n"));
+}
+
+// A pupil plants a name at a file the store is about to make, in the
+// instant before it makes it: the store never writes through it.
+void TestRecordKill::nameFreshlyPlantedIsNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link at the new record -> the target untouched")
+            << u"a.txt.new"_s << u"symlink"_s;
+    QTest::newRow("hard link at the new holder -> the target untouched")
+            << u"n.txt.new"_s << u"hardlink"_s;
+    QTest::newRow("link at the new journal -> the target untouched")
+            << u"record.journal.new"_s << u"symlink"_s;
+}
+
+void TestRecordKill::nameFreshlyPlantedIsNeverWrittenThrough()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, kind);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(dir));
+    WRITE_BYTES(dir + u"a.txt"_s, "3\r\n");
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
+    // Another pupil's file beside the folder.
+    const QString target = base.path() + u"/compito.txt"_s;
+    WRITE_BYTES(target, "il compito di Lia\n");
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+
+    QProcess store;
+    store.setProcessEnvironment(childEnvironment(
+            DISK_SHIM,
+            {u"PLANT_AT="_s + at, u"PLANT_TARGET="_s + target, u"PLANT_KIND="_s + kind}));
+    store.start(QStringLiteral(STORE_CHILD), {dir, u"9"_s, u"Ugo"_s, u"2000"_s});
+    QVERIFY(store.waitForFinished(60000));
+    const QByteArray report = store.readAllStandardError();
+    QCOMPARE(bytesOf(target), QByteArray("il compito di Lia\n"));
+    QFileInfo targetInfo(target);
+    QCOMPARE(int(targetInfo.permissions() & 0x7777),
+             int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                 | QFile::ReadGroup));
+    // The store failed, saying so, and the pair stayed whole.
+    QVERIFY2(store.exitStatus() == QProcess::NormalExit && store.exitCode() == 1,
+             report.constData());
+    QVERIFY2(report.contains(at.toUtf8()), report.constData());
+    QCOMPARE(pairIn(dir), QByteArray("3\r\n|Zeno\r\n"));
 }
 
 // Some network and FUSE file systems report no sizes at all: that is no

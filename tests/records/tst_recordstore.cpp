@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -56,6 +57,9 @@ private slots:
     void reportSaysFolderOriginAndOutcome();
     void sharedFolderKeepsModesAndGroup();
     void readOnlyRecordFilesStillStart();
+    void heldLockIsRefreshed();
+    void betterRecordStoredMeanwhileIsKept_data();
+    void betterRecordStoredMeanwhileIsKept();
     void lockIsTakenOverOnlyFromTheGone_data();
     void lockIsTakenOverOnlyFromTheGone();
     void oddJournalOrLockIsRefused_data();
@@ -630,6 +634,98 @@ void TestRecordStore::readOnlyRecordFilesStillStart()
         return startShows(folder);
     });
     QCOMPARE(received, QByteArray("7\r\n|Zeno\r\n"));
+}
+
+// A lock held longer than its refresh period shows its holder alive: its
+// time moved on, and its beat line, where times cannot be set.
+void TestRecordStore::heldLockIsRefreshed()
+{
+    QVERIFY(QDir().mkpath(dir));
+    const records::FolderHandle folder(dir);
+    const records::RecordLock lock(folder, 0, {}, 20);
+    const QByteArray path = QFile::encodeName(dir + u"record.lock"_s);
+    const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    const struct timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    const QByteArray text = bytesOf(QFile::decodeName(path));
+    const auto modified = [&] {
+        struct stat st;
+        return ::stat(path.constData(), &st) == 0 ? qint64(st.st_mtim.tv_sec) : qint64(-1);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(modified() > hourAgo + 3000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bytesOf(QFile::decodeName(path)) != text, 10000);
+    QVERIFY(lock.stillHeld());
+}
+
+// Another copy stores a better record while this one waits for the lock:
+// under the lock this store reads it again, and keeps it.
+void TestRecordStore::betterRecordStoredMeanwhileIsKept_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("folder the player writes, the lock file -> kept") << false;
+    QTest::newRow("files rewritten in place, the file lock -> kept") << true;
+}
+
+void TestRecordStore::betterRecordStoredMeanwhileIsKept()
+{
+    QFETCH(bool, inPlace);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.path() + u'/';
+    WRITE_BYTES(folder + u"a.txt"_s, "5\r\n");
+    WRITE_BYTES(folder + u"n.txt"_s, "Lia\r\n");
+    for (const char *name : {"a.txt", "n.txt"})
+        QCOMPARE(::chmod(QFile::encodeName(folder + QLatin1String(name)).constData(), 0666), 0);
+    // The other copy holds the lock: a live process of this computer, or a
+    // lock on the record file itself.
+    int held = -1;
+    if (inPlace) {
+        held = ::open(QFile::encodeName(folder + u"a.txt"_s).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+    } else {
+        WRITE_BYTES(folder + u"record.lock"_s,
+                    QByteArray::number(QCoreApplication::applicationPid()) + "\nquizzolo\n"
+                            + QSysInfo::machineHostName().toUtf8() + "\n0123456789abcdef\n"
+                            + bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed() + '\n');
+    }
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), inPlace ? 0555 : 0777), 0);
+    const auto closeHeld = qScopeGuard([held] {
+        if (held >= 0)
+            ::close(held);
+    });
+
+    const QByteArray outcome = inChild([&] {
+        // Root writes through modes: the store runs as a pupil.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return QByteArray("<cannot become nobody>");
+        bool storedMeanwhile = false;
+        const auto otherCopyFinishes = [&](const QString &) {
+            if (std::exchange(storedMeanwhile, true))
+                return;
+            for (const auto &[name, line] : {std::pair{"a.txt", "50\r\n"}, {"n.txt", "Zeno\r\n"}}) {
+                QFile file(folder + QLatin1String(name));
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(line) < 0)
+                    return;
+            }
+            if (held >= 0)
+                ::flock(held, LOCK_UN);
+            else
+                QFile::remove(folder + u"record.lock"_s);
+        };
+        try {
+            const auto result = records::storeRecord(folder, 10, u"Ugo"_s, 5000, otherCopyFinishes);
+            return QByteArray(result == records::StoreOutcome::BeatenMeanwhile  ? "beaten"
+                                      : result == records::StoreOutcome::Stored ? "stored"
+                                                                                : "kept")
+                    + (storedMeanwhile ? "" : " (never waited)");
+        } catch (const QuizError &e) {
+            return e.message().toUtf8();
+        }
+    });
+    QCOMPARE(outcome, QByteArray("beaten"));
+    QCOMPARE(bytesOf(folder + u"a.txt"_s), QByteArray("50\r\n"));
+    QCOMPARE(bytesOf(folder + u"n.txt"_s), QByteArray("Zeno\r\n"));
 }
 
 void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()

@@ -27,6 +27,10 @@
 // - STEADY_SPEED: the steady (monotonic) clock runs that many times as fast
 //   from the first reading, so that a bounded wait of minutes ends in
 //   moments; the time of day is left alone.
+// - PLANT_AT, PLANT_TARGET, PLANT_KIND: as the process first creates a
+//   file named PLANT_AT, a symbolic link (PLANT_KIND=symlink) or a hard
+//   link (hardlink) to PLANT_TARGET comes to stand at that name just
+//   before: a pupil's name planted in the instant before the file is made.
 
 #include <cerrno>
 #include <cstdarg>
@@ -333,6 +337,27 @@ static bool unlinkRefused(const char *path)
     return std::strcmp(slash ? slash + 1 : path, name) == 0;
 }
 
+static void plantBeforeMaking(int dir, const char *path)
+{
+    static bool planted = false;
+    const char *name = setting("PLANT_AT");
+    const char *target = setting("PLANT_TARGET");
+    const char *kind = setting("PLANT_KIND");
+    const char *slash = std::strrchr(path, '/');
+    if (planted || !name || !target || !kind || std::strcmp(slash ? slash + 1 : path, name) != 0)
+        return;
+    planted = true;
+    const int saved = errno;
+    const int made = std::strcmp(kind, "symlink") == 0
+            ? ::symlinkat(target, dir, path)
+            : next<int (*)(int, const char *, int, const char *, int)>("linkat")(AT_FDCWD, target,
+                                                                                 dir, path, 0);
+    // A plant that failed would let the test pass for nothing.
+    if (made != 0)
+        std::abort();
+    errno = saved;
+}
+
 int unlinkat(int dir, const char *path, int flags)
 {
     if (unlinkRefused(path)) {
@@ -340,6 +365,32 @@ int unlinkat(int dir, const char *path, int flags)
         return -1;
     }
     return next<int (*)(int, const char *, int)>("unlinkat")(dir, path, flags);
+}
+
+static int openatVia(const char *name, int dir, const char *path, int flags, va_list args)
+{
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    if (flags & O_CREAT)
+        plantBeforeMaking(dir, path);
+    return next<int (*)(int, const char *, int, ...)>(name)(dir, path, flags, mode);
+}
+
+int openat(int dir, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openatVia("openat", dir, path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+int openat64(int dir, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openatVia("openat64", dir, path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 int unlink(const char *path)

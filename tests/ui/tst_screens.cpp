@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolTip>
 #include <memory>
@@ -30,6 +32,7 @@ private slots:
     void popupsKeepTheDesktopLook();
     void everyControlCanBeSeen_data();
     void everyControlCanBeSeen();
+    void everyTextFitsItsControl();
     void clockPictureDrawnWholeAtTheScale();
     void focusIsSeenOnEveryControl_data();
     void focusIsSeenOnEveryControl();
@@ -266,6 +269,53 @@ void TestScreens::everyControlCanBeSeen()
                                     .arg(at.y())
                                     .arg(at.width())
                                     .arg(at.height())));
+    }
+}
+
+// Wherever the client area is scaled, the texts shrink with their controls:
+// the widest question, verdict and counts, and every caption, fit inside.
+void TestScreens::everyTextFitsItsControl()
+{
+    form->showQuestion(u"3"_s, u"10"_s);
+    form->showVerdict(u"Sbagliato!! 30"_s);
+    form->showCounts(u"99"_s, u"99"_s, u"198"_s);
+    txtAnswer(form)->setText(u"30"_s);
+    form->showMaximized();
+    QVERIFY(shownAndLaidOut(form));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *control :
+         centralwidget(form)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QString text;
+        QRect room = control->contentsRect();
+        int flags = Qt::AlignLeft | Qt::AlignTop;
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            text = label->text();
+            if (label->wordWrap())
+                flags |= Qt::TextWordWrap;
+        } else if (auto *box = qobject_cast<QLineEdit *>(control)) {
+            text = box->text();
+            QStyleOptionFrame option;
+            option.initFrom(box);
+            room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        } else {
+            continue; // the buttons' captions are painted to their own rules
+        }
+        if (text.isEmpty() || !control->isVisible())
+            continue;
+        control->ensurePolished();
+        // The ink of one line (the design's labels are lower than their
+        // fonts' line spacing here); wrapped lines by their spacing.
+        const QFontMetrics metrics = control->fontMetrics();
+        const bool wraps = flags & Qt::TextWordWrap && text.contains(u' ')
+                && metrics.horizontalAdvance(text) > room.width();
+        const QRect needs
+                = wraps ? metrics.boundingRect(room, flags, text) : metrics.tightBoundingRect(text);
+        QVERIFY2(needs.width() <= room.width() + 1 && needs.height() <= room.height() + 1,
+                 qPrintable(u"%1: «%2» needs %3x%4, has %5x%6"_s.arg(control->objectName(), text)
+                                    .arg(needs.width())
+                                    .arg(needs.height())
+                                    .arg(room.width())
+                                    .arg(room.height())));
     }
 }
 
