@@ -17,6 +17,8 @@ jobs=$(nproc)
 cmake --preset suite >/dev/null
 cmake --build --preset suite --parallel "$jobs"
 ctest --preset suite -j"$jobs"
+ctest --preset display
+ctest --preset root
 ctest --preset e2e
 ctest --preset bench
 

@@ -29,14 +29,14 @@ double leadingNumberValue(const QString &text);
 qint16 roundToInteger(double value);
 
 // Whether a typed or pasted answer is the product: its leading-number value
-// rounded to an Integer. A value no Integer holds cannot be the product: it
+// rounded to a 16-bit integer. A value no 16-bit integer holds cannot be the product: it
 // is simply wrong, never an overflow.
 bool answerIsRight(const QString &answer, qint16 product);
 
 // Largest whole number not above the value, as a 16-bit integer.
 qint16 integerPart(double value);
 
-// 16-bit sum with the overflow error of the game's Integer arithmetic.
+// 16-bit sum with the overflow error of the game's 16-bit arithmetic.
 qint16 integerAdd(qint16 a, qint16 b);
 
 // The text up to its first line break (CR or LF), as a one-line text box

@@ -273,12 +273,12 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
     m_token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                       .rightJustified(16, '0');
     const QString attempt = lockAttemptName(m_token);
-    const QByteArray attemptName = QFile::encodeName(attempt);
+    const QByteArray attemptFile = QFile::encodeName(attempt);
     const QByteArray lockName = QFile::encodeName(lockFileName);
     m_text = QByteArray::number(::getpid()) + "\nquizzolo\n" + QSysInfo::machineHostName().toUtf8()
             + '\n' + m_token + '\n' + thisBoot() + '\n' + startOf(::getpid()) + '\n';
 
-    const int fd = ::openat(folder.fd(), attemptName.constData(),
+    const int fd = ::openat(folder.fd(), attemptFile.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         folder.fail(failure, lockFileName, errno);
@@ -286,7 +286,7 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
     folder.shareNew(fd);
     const auto giveUp = [&](const QString &reason) {
         ::close(fd);
-        ::unlinkat(folder.fd(), attemptName.constData(), 0);
+        ::unlinkat(folder.fd(), attemptFile.constData(), 0);
         folder.fail(failure, lockFileName, reason);
     };
     if (!writeAll(fd, m_text + beatText(0)))
@@ -303,7 +303,7 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
         int lockFd = -1;
         int error = 0;
         if (links) {
-            const int linked = ::linkat(folder.fd(), attemptName.constData(), folder.fd(),
+            const int linked = ::linkat(folder.fd(), attemptFile.constData(), folder.fd(),
                                         lockName.constData(), 0);
             error = errno;
             struct stat own;
@@ -331,7 +331,7 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
             }
         }
         if (lockFd >= 0) {
-            ::unlinkat(folder.fd(), attemptName.constData(), 0);
+            ::unlinkat(folder.fd(), attemptFile.constData(), 0);
             m_fd = lockFd;
             m_refresher = std::thread([this] { refresh(); });
             return;

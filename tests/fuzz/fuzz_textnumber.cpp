@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(!std::isnan(leading));
     check(same(leadingNumberValue(u" \t"_s + text), leading));
 
-    // Rounding: the nearest Integer, or our overflow error.
+    // Rounding: the nearest 16-bit integer, or our overflow error.
     try {
         const qint16 rounded = roundToInteger(leading);
         check(std::fabs(rounded - leading) <= 0.5);

@@ -121,10 +121,15 @@ void TestSpoken::clockTicksChangeNothingThatIsRead()
 {
     Game game;
     startActive(game, 3, 5);
+    // The spoken texts are brought up to date by queued calls: each reading
+    // after them.
+    QCoreApplication::sendPostedEvents();
     const QString before = focusedSays();
+    QVERIFY2(before.startsWith(u"Quanto fa 3 per 5?"), qPrintable(before));
     game.ticks(5);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(QApplication::focusWidget(), txtAnswer(game.form()));
-    QTRY_COMPARE(focusedSays(), before);
+    QCOMPARE(focusedSays(), before);
 }
 
 void TestSpoken::statusBarSaysTimeAndRecord_data()

@@ -26,7 +26,6 @@ private slots:
     void startSequence();
     void windowShownOnlyAfterGreeting();
 
-    void posing_data();
     void posing();
     void newQuestionClearsAnswerAndVerdict();
 
@@ -132,51 +131,24 @@ void TestTavola::windowShownOnlyAfterGreeting()
     QVERIFY(form()->isVisible());
 }
 
-void TestTavola::posing_data()
-{
-    QTest::addColumn<QList<float>>("fractions");
-    QTest::addColumn<QString>("num1");
-    QTest::addColumn<QString>("num2");
-    QTest::addColumn<int>("product");
-    QTest::addColumn<QColor>("colour");
-    QTest::newRow("1 x 0 -> 0, rgb(20,0,50)") << QList<float>{0.25f, 0.0f} << "1"
-                                              << "0" << 0 << QColor(20, 0, 50);
-    QTest::newRow("1 x 10 -> 10, rgb(20,200,50)") << QList<float>{0.49f, 0.9999f} << "1"
-                                                  << "10" << 10 << QColor(20, 200, 50);
-    QTest::newRow("2 x 0 -> 0, rgb(40,0,100)") << QList<float>{0.5f, 0.05f} << "2"
-                                               << "0" << 0 << QColor(40, 0, 100);
-    QTest::newRow("2 x 10 -> 20, rgb(40,200,100)") << QList<float>{0.74f, 0.95f} << "2"
-                                                   << "10" << 20 << QColor(40, 200, 100);
-    QTest::newRow("3 x 0 -> 0, rgb(60,0,150)") << QList<float>{0.75f, 0.01f} << "3"
-                                               << "0" << 0 << QColor(60, 0, 150);
-    QTest::newRow("3 x 10 -> 30, rgb(60,200,150)") << QList<float>{0.9999f, 0.99f} << "3"
-                                                   << "10" << 30 << QColor(60, 200, 150);
-    QTest::newRow("first draws 0, 0 -> drawn again, 3 x 7")
-            << QList<float>{0.1f, 0.2f, 0.8f, 0.7f} << "3"
-            << "7" << 21 << QColor(60, 140, 150);
-}
-
+// The draw and the tint are the round's (tst_round); here, cmdNext draws
+// anew from a fresh seed and the window shows what the round posed.
 void TestTavola::posing()
 {
-    QFETCH(QList<float>, fractions);
-    QFETCH(QString, num1);
-    QFETCH(QString, num2);
-    QFETCH(int, product);
-    QFETCH(QColor, colour);
-
     start(u"Ugo"_s, 1, 1);
     answer(u"1"_s);
     const int reseedsBefore = tk->reseeds;
-    for (float f : fractions)
+    // A first factor of 0 is drawn again.
+    for (float f : {0.1f, 0.2f, 0.8f, 0.7f})
         tk->fractions.enqueue(f);
     QTest::keyClick(txtAnswer(form()), Qt::Key_Return); // presses cmdNext
 
     QVERIFY(tk->fractions.isEmpty());
     QCOMPARE(tk->reseeds, reseedsBefore + 1);
-    QCOMPARE(lblNum1(form())->text(), num1);
-    QCOMPARE(lblNum2(form())->text(), num2);
-    QCOMPARE(tavola->round().product(), product);
-    QCOMPARE(form()->backColor(), colour);
+    QCOMPARE(lblNum1(form())->text(), u"3");
+    QCOMPARE(lblNum2(form())->text(), u"7");
+    QCOMPARE(tavola->round().product(), 21);
+    QCOMPARE(form()->backColor(), QColor(60, 140, 150));
     QVERIFY(!cmdNext(form())->isEnabled());
     QCOMPARE(form()->focusWidget(), txtAnswer(form()));
 }

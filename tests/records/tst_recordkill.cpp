@@ -137,7 +137,7 @@ void TestRecordKill::killedAtEveryStepLeavesOnePair()
         QCOMPARE(filesIn(dir).join(u" "_s), u"a.txt n.txt"_s);
     }
     QVERIFY(completed);
-    qInfo("a store makes %d file-changing calls; %d kills, %d finished by the next start", kills,
+    qInfo("a store makes %d file-changing calls, each killed once; %d finished by the next start",
           kills, finishedByTheNextStart);
     QVERIFY(kills >= 10);
     // Some kills came after the journal was in place: the start finished them.
