@@ -11,44 +11,54 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
 
-const char helpText[] = "Uso: quizzolo [opzioni]\n"
-                        "Quizzolo, un gioco per imparare la tavola pitagorica.\n"
-                        "\n"
-                        "Opzioni:\n"
-                        "  -h, --help       mostra questo aiuto ed esce\n"
-                        "  -v, --version    mostra la versione ed esce\n"
-                        "  --record-folder  dice quale cartella del record vale, chi l'ha scelta\n"
-                        "                   e se l'utente vi può registrare il record, ed esce\n"
-                        "                   (stato 0 se può, 1 se no)\n"
-                        "  --record-folder --prepare GRUPPO [GRUPPO...]\n"
-                        "                   (da amministratore) crea la cartella del record\n"
-                        "                   indicata in Quizzolo.conf, del gruppo GRUPPO (2775),\n"
-                        "                   con a.txt e n.txt vuoti, senza cambiare ciò che c'è,\n"
-                        "                   e scrive in Quizzolo.conf su quale disco sta; con\n"
-                        "                   una cartella per classe (%g), quella di ogni classe\n"
-                        "  --records [CLASSE...]\n"
-                        "                   elenca il record di ogni classe (o delle classi\n"
-                        "                   date), una riga ciascuna con i campi separati da\n"
-                        "                   tabulazioni, senza cambiare nulla (stato 1 se non\n"
-                        "                   ha potuto leggerne nessuno)\n"
-                        "\n"
-                        "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
-                        "nella cartella della classe se l'amministratore l'ha indicata\n"
-                        "(RecordFolder= in /etc/xdg/Quizzolo/Quizzolo.conf; %g vi sta per\n"
-                        "il gruppo del giocatore, cioè la sua classe), altrimenti\n"
-                        "in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.\n";
+const char helpText[] = QT_TRANSLATE_NOOP(
+        "main",
+        "Uso: quizzolo [opzioni]\n"
+        "Quizzolo, un gioco per imparare la tavola pitagorica.\n"
+        "\n"
+        "Opzioni:\n"
+        "  -h, --help       mostra questo aiuto ed esce\n"
+        "  -v, --version    mostra la versione ed esce\n"
+        "  --record-folder  dice quale cartella del record vale, chi l'ha scelta\n"
+        "                   e se l'utente vi può registrare il record, ed esce\n"
+        "                   (stato 0 se può, 1 se no)\n"
+        "  --record-folder --prepare GRUPPO [GRUPPO...]\n"
+        "                   (da amministratore) crea la cartella del record\n"
+        "                   indicata in Quizzolo.conf, del gruppo GRUPPO (2775),\n"
+        "                   con a.txt e n.txt vuoti, senza cambiare ciò che c'è,\n"
+        "                   e scrive in Quizzolo.conf su quale disco sta; con\n"
+        "                   una cartella per classe (%g), quella di ogni classe\n"
+        "  --records [CLASSE...]\n"
+        "                   elenca il record di ogni classe (o delle classi\n"
+        "                   date), una riga ciascuna con i campi separati da\n"
+        "                   tabulazioni, senza cambiare nulla (stato 1 se non\n"
+        "                   ha potuto leggerne nessuno)\n"
+        "\n"
+        "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
+        "nella cartella della classe se l'amministratore l'ha indicata\n"
+        "(RecordFolder= in /etc/xdg/Quizzolo/Quizzolo.conf; %g vi sta per\n"
+        "il gruppo del giocatore, cioè la sua classe), altrimenti\n"
+        "in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.\n");
+
+// A text of the command line, to a terminal.
+void print(std::FILE *to, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+}
 
 // What the administrator's setting holds that the game ignores: said at
 // every start, so that a misspelt key does not pass unheard.
 void printSettingNotes(const QStringList &notes)
 {
     for (const QString &note : notes)
-        std::fprintf(stderr, "quizzolo: impostazione ignorata: %s\n",
-                     note.toLocal8Bit().constData());
+        print(stderr,
+              QCoreApplication::translate("main", "quizzolo: impostazione ignorata: %1\n")
+                      .arg(note));
 }
 
 // Answers the command line before any window exists, so that --help works
@@ -87,24 +97,25 @@ int answerCommandLine(int argc, char *argv[])
     if (!parser.parse(arguments)) {
         wrong = parser.unknownOptionNames().isEmpty()
                 ? parser.errorText()
-                : QStringLiteral("opzione sconosciuta «%1»")
+                : QCoreApplication::translate("main", "opzione sconosciuta «%1»")
                           .arg(parser.unknownOptionNames().constFirst());
     } else if (!parser.positionalArguments().isEmpty() && !parser.isSet(prepare)
                && !parser.isSet(listRecords)) {
-        wrong = QStringLiteral("argomento inatteso «%1»")
+        wrong = QCoreApplication::translate("main", "argomento inatteso «%1»")
                         .arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(prepare) && !parser.isSet(recordFolder)) {
-        wrong = QStringLiteral("--prepare va insieme a --record-folder");
+        wrong = QCoreApplication::translate("main", "--prepare va insieme a --record-folder");
     } else if (parser.isSet(listRecords) && parser.isSet(recordFolder)) {
-        wrong = QStringLiteral("--records va da solo, senza --record-folder");
+        wrong = QCoreApplication::translate("main", "--records va da solo, senza --record-folder");
     }
     if (!wrong.isEmpty()) {
-        std::fprintf(stderr, "quizzolo: %s\nProva «quizzolo --help».\n",
-                     wrong.toLocal8Bit().constData());
+        print(stderr,
+              QCoreApplication::translate("main", "quizzolo: %1\nProva «quizzolo --help».\n")
+                      .arg(wrong));
         return 2;
     }
     if (parser.isSet(help)) {
-        std::fputs(helpText, stdout);
+        print(stdout, QCoreApplication::translate("main", helpText));
         return 0;
     }
     if (parser.isSet(version)) {
@@ -160,9 +171,11 @@ int main(int argc, char *argv[])
     if (const int status = answerCommandLine(argc, argv); status >= 0)
         return status;
     if (!displayReachable(argc, argv)) {
-        std::fputs("quizzolo: serve una sessione grafica (nessuno schermo in DISPLAY o "
-                   "WAYLAND_DISPLAY): avvia il gioco dal desktop\n",
-                   stderr);
+        print(stderr,
+              QCoreApplication::translate(
+                      "main",
+                      "quizzolo: serve una sessione grafica (nessuno schermo in "
+                      "DISPLAY o WAYLAND_DISPLAY): avvia il gioco dal desktop\n"));
         return 1;
     }
 

@@ -81,9 +81,9 @@ bool Round::judge()
         m_wrongCount = integerAdd(m_wrongCount, 1);
     // The verdict first, as on screen: a screen reader hears the changes in
     // this order.
-    Q_EMIT judged(right ? QStringLiteral("Esatto, è incredibile!!!")
-                        : QStringLiteral("Sbagliato!! ")
-                                  + numberPattern(m_product, QStringLiteral("####0")));
+    Q_EMIT judged(
+            right ? tr("Esatto, è incredibile!!!")
+                  : tr("Sbagliato!! %1").arg(numberPattern(m_product, QStringLiteral("####0"))));
     if (!right)
         Q_EMIT tintChanged(Tint{0, 0, 0});
     announceCounts();

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 
+#include <QCoreApplication>
 #include <QTime>
 #include <cfenv>
 #include <cmath>
@@ -60,8 +61,9 @@ qint16 checkedInteger(double whole, double original)
 {
     if (!(whole >= std::numeric_limits<qint16>::min()
           && whole <= std::numeric_limits<qint16>::max()))
-        throw QuizError(QStringLiteral("Overflow: il numero %1 non sta in un intero"
-                                       " (da -32768 a 32767).")
+        throw QuizError(QCoreApplication::translate("TextNumber",
+                                                    "Overflow: il numero %1 non sta in un intero"
+                                                    " (da -32768 a 32767).")
                                 .arg(original));
     return qint16(whole);
 }
@@ -164,8 +166,9 @@ qint16 integerAdd(qint16 a, qint16 b)
 {
     const int sum = int(a) + int(b);
     if (sum < std::numeric_limits<qint16>::min() || sum > std::numeric_limits<qint16>::max())
-        throw QuizError(QStringLiteral("Overflow: %1 + %2 non sta in un intero"
-                                       " (da -32768 a 32767).")
+        throw QuizError(QCoreApplication::translate("TextNumber",
+                                                    "Overflow: %1 + %2 non sta in un intero"
+                                                    " (da -32768 a 32767).")
                                 .arg(a)
                                 .arg(b));
     return qint16(sum);

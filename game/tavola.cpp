@@ -101,8 +101,8 @@ void Tavola::Form_Load()
 {
     m_round.stopClock();
 
-    const QString name = firstLine(m_toolkit.inputBox(QStringLiteral("Come ti chiami?")));
-    m_toolkit.msgBox(u' ' + name + QStringLiteral(" vediamo se sei un vero campione  "));
+    const QString name = firstLine(m_toolkit.inputBox(tr("Come ti chiami?")));
+    m_toolkit.msgBox(tr(" %1 vediamo se sei un vero campione  ").arg(name));
     // Connected before the round announces anything: the window shows what
     // the round holds, never what its design left in a control.
     buildControls();
@@ -126,9 +126,9 @@ void Tavola::Form_Activate()
 
 void Tavola::Next_Click()
 {
-    const auto answer = m_toolkit.msgBox(QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"),
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
-                                         QMessageBox::No, QStringLiteral("INIZIARE NUOVA GARA"));
+    const auto answer
+            = m_toolkit.msgBox(tr("INIZIAMO UNA NUOVA GARA  ?"), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Question, QMessageBox::No, tr("INIZIARE NUOVA GARA"));
     if (answer == QMessageBox::No || !m_form)
         return;
     unload();
@@ -183,7 +183,7 @@ void Tavola::Form_Resize()
     if (m_minimised)
         ShowTimeInCaption();
     else
-        m_form->showCaption(QStringLiteral("Giocare con la tavola pitagorica"));
+        m_form->showCaption(tr("Giocare con la tavola pitagorica"));
 }
 
 // The seconds left read as a time of day: 899 s shows as 12:14 AM.
@@ -206,9 +206,9 @@ void Tavola::WarnIfStoreWillFail(const QString &problem)
     if (problem.isEmpty())
         return;
     m_round.pauseClock();
-    m_toolkit.msgBox(QStringLiteral("Attenzione: il record di questa partita non potrà essere "
-                                    "registrato. Premi OK per giocare lo stesso.\n\n%1.\n"
-                                    "L'insegnante può sistemare la cartella del record.")
+    m_toolkit.msgBox(tr("Attenzione: il record di questa partita non potrà essere "
+                        "registrato. Premi OK per giocare lo stesso.\n\n%1.\n"
+                        "L'insegnante può sistemare la cartella del record.")
                              .arg(problem),
                      QMessageBox::Ok, QMessageBox::Warning);
     m_round.resumeClock();
@@ -223,10 +223,9 @@ void Tavola::EndGame()
 
     // A screen reader says the date in words, not digit by slash.
     const QDate today = m_toolkit.today();
-    m_toolkit.msgBox(QStringLiteral("Ciao a presto. Ore ") + QString::number(m_round.secondsLeft()),
-                     QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton,
-                     QStringLiteral("Data ") + shortDate(today),
-                     QStringLiteral("Data ") + spokenDate(today));
+    m_toolkit.msgBox(tr("Ciao a presto. Ore %1").arg(m_round.secondsLeft()), QMessageBox::Ok,
+                     QMessageBox::NoIcon, QMessageBox::NoButton,
+                     tr("Data %1").arg(shortDate(today)), tr("Data %1").arg(spokenDate(today)));
 
     // The record in play is whatever its file held.
     if (!records::beatsRecord(m_round.correctCount(), m_round.record())) {
@@ -242,9 +241,9 @@ void Tavola::EndGame()
     const auto waiting = [this, until](const QString &holder) {
         if (!m_form)
             return;
-        m_form->showWaitingNote(QStringLiteral("Registro il record: aspetto che finisca "
-                                               "un'altra copia del gioco (%1), al massimo fino "
-                                               "alle %2")
+        m_form->showWaitingNote(tr("Registro il record: aspetto che finisca "
+                                   "un'altra copia del gioco (%1), al massimo fino "
+                                   "alle %2")
                                         .arg(holder, until));
     };
     QString keptBecause;
@@ -252,11 +251,11 @@ void Tavola::EndGame()
             = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player(),
                                    records::defaultLockWaitMs, waiting, &keptBecause);
     if (outcome == records::StoreOutcome::Stored)
-        m_toolkit.msgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E\""));
+        m_toolkit.msgBox(tr("Ok ho registrato il tuo record, C A M P I O N E\""));
     else if (outcome == records::StoreOutcome::Kept)
-        m_toolkit.msgBox(QStringLiteral("Il tuo punteggio batte il record, ma adesso non si può "
-                                        "registrare: resta conservato. Premi OK per chiudere il "
-                                        "gioco.\n\n%1")
+        m_toolkit.msgBox(tr("Il tuo punteggio batte il record, ma adesso non si può "
+                            "registrare: resta conservato. Premi OK per chiudere il "
+                            "gioco.\n\n%1")
                                  .arg(keptBecause),
                          QMessageBox::Ok, QMessageBox::Information);
     m_toolkit.endProgram(0);

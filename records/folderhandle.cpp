@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "records/recordfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,19 +21,23 @@ QString oddKind(const struct stat &st, bool shared)
     if (S_ISREG(st.st_mode))
         return QString();
     if (S_ISLNK(st.st_mode))
-        return shared ? QStringLiteral("è un collegamento simbolico, che in una cartella "
-                                       "condivisa non si segue")
-                      : QStringLiteral("è un collegamento simbolico, che per il blocco del "
-                                       "record non si segue");
+        return shared
+                ? QCoreApplication::translate("FolderHandle",
+                                              "è un collegamento simbolico, che in una cartella "
+                                              "condivisa non si segue")
+                : QCoreApplication::translate("FolderHandle",
+                                              "è un collegamento simbolico, che per il blocco del "
+                                              "record non si segue");
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("è una cartella, non un file normale");
+        return QCoreApplication::translate("FolderHandle", "è una cartella, non un file normale");
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("è una FIFO (pipe con nome), non un file normale");
+        return QCoreApplication::translate("FolderHandle",
+                                           "è una FIFO (pipe con nome), non un file normale");
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("è un socket, non un file normale");
+        return QCoreApplication::translate("FolderHandle", "è un socket, non un file normale");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("è un dispositivo, non un file normale");
-    return QStringLiteral("non è un file normale");
+        return QCoreApplication::translate("FolderHandle", "è un dispositivo, non un file normale");
+    return QCoreApplication::translate("FolderHandle", "non è un file normale");
 }
 
 namespace {
@@ -57,8 +62,10 @@ int openSubfolder(int fd, const QByteArray &part, const QString &shown, QString 
         && S_ISLNK(link.st_mode) && ::fstat(fd, &above) == 0) {
         if (!trustedLink(above, link)) {
             if (why)
-                *why = QStringLiteral("«%1» è un collegamento simbolico in «%2», una cartella in "
-                                      "cui scrivono altri utenti: non si segue")
+                *why = QCoreApplication::translate(
+                               "FolderHandle",
+                               "«%1» è un collegamento simbolico in «%2», una cartella in "
+                               "cui scrivono altri utenti: non si segue")
                                .arg(shortened(shown + QFile::decodeName(part)), shortened(shown));
             errno = ELOOP;
             return -1;
@@ -99,7 +106,8 @@ FolderHandle::FolderHandle(const QString &path) : m_path(path.endsWith(u'/') ? p
     QString why;
     m_fd = openFolder(m_path, &why);
     if (m_fd < 0)
-        throw QuizError(QStringLiteral("Impossibile aprire la cartella «%1»: %2")
+        throw QuizError(QCoreApplication::translate("FolderHandle",
+                                                    "Impossibile aprire la cartella «%1»: %2")
                                 .arg(shortened(m_path), why));
     struct stat st;
     if (::fstat(m_fd, &st) == 0) {
@@ -121,7 +129,7 @@ void FolderHandle::fail(const QString &what, const QString &name, int error) con
 
 void FolderHandle::fail(const QString &what, const QString &name, const QString &reason) const
 {
-    throw QuizError(QStringLiteral("%1 il file «%2»: %3")
+    throw QuizError(QCoreApplication::translate("FolderHandle", "%1 il file «%2»: %3")
                             .arg(what, QDir::toNativeSeparators(pathOf(name)), reason));
 }
 
@@ -143,8 +151,9 @@ bool FolderHandle::look(const QString &name, struct stat *st) const
 
 int FolderHandle::openExisting(const QString &name, int access) const
 {
-    const QString what = access == O_RDONLY ? QStringLiteral("Impossibile leggere")
-                                            : QStringLiteral("Impossibile scrivere");
+    const QString what = access == O_RDONLY
+            ? QCoreApplication::translate("FolderHandle", "Impossibile leggere")
+            : QCoreApplication::translate("FolderHandle", "Impossibile scrivere");
     const QByteArray native = QFile::encodeName(name);
     // Never blocks on a FIFO; what it opened is looked at, not the name.
     const int fd
@@ -185,7 +194,7 @@ QByteArray FolderHandle::readHead(const QString &name, qint64 limit) const
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            fail(QStringLiteral("Impossibile leggere"), name, error);
+            fail(QCoreApplication::translate("FolderHandle", "Impossibile leggere"), name, error);
         }
         if (n == 0)
             break;
@@ -206,7 +215,7 @@ void FolderHandle::createIfMissing(const QString &name) const
         // reader's to say.
         if (errno == EEXIST && look(name, &st))
             return;
-        fail(QStringLiteral("Impossibile creare"), name, errno);
+        fail(QCoreApplication::translate("FolderHandle", "Impossibile creare"), name, errno);
     }
     shareNew(fd);
     ::close(fd);
@@ -215,7 +224,7 @@ void FolderHandle::createIfMissing(const QString &name) const
 void FolderHandle::writeNew(const QString &name, const QByteArray &bytes, const QString &like) const
 {
     const QByteArray native = QFile::encodeName(name);
-    const QString what = QStringLiteral("Impossibile scrivere");
+    const QString what = QCoreApplication::translate("FolderHandle", "Impossibile scrivere");
     if (::unlinkat(m_fd, native.constData(), 0) != 0 && errno != ENOENT)
         fail(what, name, errno);
     const int fd = ::openat(m_fd, native.constData(),
@@ -259,19 +268,20 @@ void FolderHandle::rename(const QString &from, const QString &to) const
     if (::renameat(m_fd, QFile::encodeName(from).constData(), m_fd,
                    QFile::encodeName(to).constData())
         != 0)
-        fail(QStringLiteral("Impossibile sostituire"), to, errno);
+        fail(QCoreApplication::translate("FolderHandle", "Impossibile sostituire"), to, errno);
 }
 
 void FolderHandle::remove(const QString &name) const
 {
     if (::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT)
-        fail(QStringLiteral("Impossibile eliminare"), name, errno);
+        fail(QCoreApplication::translate("FolderHandle", "Impossibile eliminare"), name, errno);
 }
 
 void FolderHandle::sync() const
 {
     if (::fsync(m_fd) != 0 && errno != EINVAL) // some file systems cannot sync a folder
-        throw QuizError(QStringLiteral("Impossibile aggiornare la cartella «%1»: %2")
+        throw QuizError(QCoreApplication::translate("FolderHandle",
+                                                    "Impossibile aggiornare la cartella «%1»: %2")
                                 .arg(QDir::toNativeSeparators(m_path), qt_error_string(errno)));
 }
 

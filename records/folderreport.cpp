@@ -8,6 +8,7 @@
 #include "records/forecast.h"
 #include "records/recordfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,11 +38,13 @@ QString missingFolderProblem(const QString &path)
     QString above = QDir::cleanPath(path);
     while (!QFileInfo(above).isDir() && above != u"/") {
         if (QFileInfo(above).exists())
-            return QStringLiteral("al posto di «%1» c'è un file").arg(above);
+            return QCoreApplication::translate("FolderReport", "al posto di «%1» c'è un file")
+                    .arg(above);
         above = QFileInfo(above).path();
     }
     if (::access(QFile::encodeName(above).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("la cartella non c'è e non si può creare in «%1»: %2")
+        return QCoreApplication::translate("FolderReport",
+                                           "la cartella non c'è e non si può creare in «%1»: %2")
                 .arg(above, qt_error_string(errno));
     return QString();
 }
@@ -65,10 +68,12 @@ QString unsafeStep(const QString &path)
         const bool keptByOwner = (parent.st_mode & S_ISVTX)
                 && (st.st_uid == 0 || st.st_uid == parent.st_uid || st.st_uid == folder.st_uid);
         if (othersWrite && !keptByOwner)
-            return QStringLiteral("«%1» sta in «%2», in cui scrivono altri utenti: uno di loro "
-                                  "potrebbe sostituirla con un collegamento (il gioco non lo "
-                                  "segue, e non registra); metti la cartella del record in una "
-                                  "cartella in cui scrive solo l'amministratore")
+            return QCoreApplication::translate(
+                           "FolderReport",
+                           "«%1» sta in «%2», in cui scrivono altri utenti: uno di loro "
+                           "potrebbe sostituirla con un collegamento (il gioco non lo "
+                           "segue, e non registra); metti la cartella del record in una "
+                           "cartella in cui scrive solo l'amministratore")
                     .arg(step, above);
         above = step + u'/';
     }
@@ -89,58 +94,76 @@ FolderReport reportRecordFolder()
     QStringList lines;
     const bool missing = folder.usable() && !QFileInfo(folder.path()).isDir();
     if (folder.usable())
-        lines << QStringLiteral("Cartella del record: %1%2")
+        lines << QCoreApplication::translate("FolderReport", "Cartella del record: %1%2")
                          .arg(folder.path(),
-                              missing ? QStringLiteral(" (non c'è ancora: la crea il primo gioco)")
+                              missing ? QCoreApplication::translate(
+                                      "FolderReport", " (non c'è ancora: la crea il primo gioco)")
                                       : QString());
     else
-        lines << QStringLiteral("Cartella del record: nessuna");
+        lines << QCoreApplication::translate("FolderReport", "Cartella del record: nessuna");
     if (folder.origin() == RecordFolder::Origin::System)
-        lines << QStringLiteral("Scelta da: l'amministratore, con RecordFolder= in %1")
+        lines << QCoreApplication::translate("FolderReport",
+                                             "Scelta da: l'amministratore, con RecordFolder= in %1")
                          .arg(folder.settingFile());
     else
-        lines << QStringLiteral("Scelta da: nessuna impostazione di sistema (cercata in %1), "
-                                "quindi la cartella di ogni giocatore")
+        lines << QCoreApplication::translate(
+                         "FolderReport",
+                         "Scelta da: nessuna impostazione di sistema (cercata in %1), "
+                         "quindi la cartella di ogni giocatore")
                          .arg(RecordFolder::settingFiles().join(QLatin1String(", ")));
     if (problem.isEmpty())
         problem = !folder.usable() ? folder.problem()
                 : missing          ? missingFolderProblem(folder.path())
                                    : storeProblem(folder);
-    lines << QStringLiteral("Registrazione del record per l'utente %1: %2")
+    lines << QCoreApplication::translate("FolderReport",
+                                         "Registrazione del record per l'utente %1: %2")
                      .arg(userName(),
-                          problem.isEmpty() ? QStringLiteral("possibile")
-                                            : QStringLiteral("impossibile: ") + problem);
+                          problem.isEmpty()
+                                  ? QCoreApplication::translate("FolderReport", "possibile")
+                                  : QCoreApplication::translate("FolderReport", "impossibile: %1")
+                                            .arg(problem));
     if (!folder.classPattern().isEmpty()) {
-        lines << QStringLiteral("Una cartella per classe: %1, dove %g è il gruppo del giocatore")
+        lines << QCoreApplication::translate(
+                         "FolderReport",
+                         "Una cartella per classe: %1, dove %g è il gruppo del giocatore")
                          .arg(folder.classPattern());
         if (folder.classesLooked().isEmpty())
-            lines << QStringLiteral("Gruppi dell'utente %1: nessuno").arg(userName());
+            lines << QCoreApplication::translate("FolderReport", "Gruppi dell'utente %1: nessuno")
+                             .arg(userName());
         for (const ClassLook &look : folder.classesLooked())
-            lines << QStringLiteral("Gruppo %1: %2")
+            lines << QCoreApplication::translate("FolderReport", "Gruppo %1: %2")
                              .arg(look.group,
-                                  look.missing.isEmpty() ? QStringLiteral("c'è la "
-                                                                          "cartella %1")
-                                                                   .arg(look.path)
-                                                         : QStringLiteral("la cartella %1 %2")
-                                                                   .arg(look.path, look.missing));
+                                  look.missing.isEmpty()
+                                          ? QCoreApplication::translate("FolderReport",
+                                                                        "c'è la "
+                                                                        "cartella %1")
+                                                    .arg(look.path)
+                                          : QCoreApplication::translate("FolderReport",
+                                                                        "la cartella %1 %2")
+                                                    .arg(look.path, look.missing));
     }
     // Root writes anywhere and is in no pupil's groups: what it finds says
     // nothing of a pupil's game.
     if (::geteuid() == 0) {
         if (!folder.classPattern().isEmpty()) {
             const QStringList classes = RecordFolder::classesIn(folder.classPattern());
-            lines << QStringLiteral("Classi con una cartella: %1")
-                             .arg(classes.isEmpty() ? QStringLiteral("nessuna")
-                                                    : classes.join(QLatin1String(", ")));
+            lines << QCoreApplication::translate("FolderReport", "Classi con una cartella: %1")
+                             .arg(classes.isEmpty()
+                                          ? QCoreApplication::translate("FolderReport", "nessuna")
+                                          : classes.join(QLatin1String(", ")));
         }
         if (missing && folder.origin() == RecordFolder::Origin::System)
-            lines << QStringLiteral("Attenzione: un gioco avviato da root la creerebbe di root, "
-                                    "e gli alunni non vi potrebbero scrivere: preparala con "
-                                    "«%1 --record-folder --prepare GRUPPO»")
+            lines << QCoreApplication::translate(
+                             "FolderReport",
+                             "Attenzione: un gioco avviato da root la creerebbe di root, "
+                             "e gli alunni non vi potrebbero scrivere: preparala con "
+                             "«%1 --record-folder --prepare GRUPPO»")
                              .arg(gameCommand());
-        lines << QStringLiteral("Da root non si sa che cosa vale per un alunno (i suoi gruppi, "
-                                "i suoi permessi): chiedilo come lui, per esempio «runuser -u "
-                                "ALUNNO -- %1 --record-folder»")
+        lines << QCoreApplication::translate(
+                         "FolderReport",
+                         "Da root non si sa che cosa vale per un alunno (i suoi gruppi, "
+                         "i suoi permessi): chiedilo come lui, per esempio «runuser -u "
+                         "ALUNNO -- %1 --record-folder»")
                          .arg(gameCommand());
     }
     // With a folder per class and none of the user's, a class's folder is
@@ -155,9 +178,9 @@ FolderReport reportRecordFolder()
             ? unsafeStep(judged)
             : QString();
     if (!unsafe.isEmpty())
-        lines << QStringLiteral("Cartella non sicura: %1").arg(unsafe);
+        lines << QCoreApplication::translate("FolderReport", "Cartella non sicura: %1").arg(unsafe);
     for (const QString &note : folder.settingNotes())
-        lines << QStringLiteral("Impostazione ignorata: %1").arg(note);
+        lines << QCoreApplication::translate("FolderReport", "Impostazione ignorata: %1").arg(note);
     return {lines.join(u'\n') + u'\n',
             problem.isEmpty() && unsafe.isEmpty() && !folder.settingRepeated(),
             folder.settingNotes()};
@@ -177,7 +200,8 @@ QString writeDiskKey(const QString &conf, const QString &disk)
         return qt_error_string(errno);
     if (!S_ISREG(st.st_mode) || st.st_uid != 0 || folder.st_uid != 0
         || (folder.st_mode & (S_IWGRP | S_IWOTH)))
-        return QStringLiteral("non è un file di root in una cartella in cui scrive solo root");
+        return QCoreApplication::translate(
+                "FolderReport", "non è un file di root in una cartella in cui scrive solo root");
     QFile file(conf);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -218,7 +242,7 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
 {
     const struct group *gr = ::getgrnam(group.toLocal8Bit().constData());
     if (!gr)
-        return QStringLiteral("il gruppo «%1» non c'è").arg(group);
+        return QCoreApplication::translate("FolderReport", "il gruppo «%1» non c'è").arg(group);
     const gid_t gid = gr->gr_gid;
     const QString clean = QDir::cleanPath(path);
     const QString above = QFileInfo(clean).path();
@@ -226,7 +250,7 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
     QString why;
     const int parent = openFolder(above, &why);
     if (parent < 0)
-        return QStringLiteral("«%1»: %2").arg(above, why);
+        return QCoreApplication::translate("FolderReport", "«%1»: %2").arg(above, why);
     if (::mkdirat(parent, last.constData(), 0700) == 0) {
         const int fd = ::openat(parent, last.constData(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -238,13 +262,18 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
             return qt_error_string(error);
         }
         ::close(fd);
-        text += QStringLiteral("Creata la cartella %1 (root:%2, 2775)\n").arg(path, group);
+        text += QCoreApplication::translate("FolderReport",
+                                            "Creata la cartella %1 (root:%2, 2775)\n")
+                        .arg(path, group);
     } else if (errno == EEXIST) {
-        text += QStringLiteral("La cartella %1 c'è già: non la cambio\n").arg(path);
+        text += QCoreApplication::translate("FolderReport",
+                                            "La cartella %1 c'è già: non la cambio\n")
+                        .arg(path);
     } else {
         const int error = errno;
         ::close(parent);
-        return QStringLiteral("«%1»: %2").arg(path, qt_error_string(error));
+        return QCoreApplication::translate("FolderReport", "«%1»: %2")
+                .arg(path, qt_error_string(error));
     }
     const int dir = openSubfolder(parent, last, above + u'/', &why);
     ::close(parent);
@@ -254,7 +283,9 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
         const int fd = ::openat(dir, QFile::encodeName(name).constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) {
-            text += QStringLiteral("Il file %1%2 c'è già: non lo cambio\n").arg(path, name);
+            text += QCoreApplication::translate("FolderReport",
+                                                "Il file %1%2 c'è già: non lo cambio\n")
+                            .arg(path, name);
             continue;
         }
         if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 0664) != 0) {
@@ -262,10 +293,12 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
             if (fd >= 0)
                 ::close(fd);
             ::close(dir);
-            return QStringLiteral("«%1%2»: %3").arg(path, name, qt_error_string(error));
+            return QCoreApplication::translate("FolderReport", "«%1%2»: %3")
+                    .arg(path, name, qt_error_string(error));
         }
         ::close(fd);
-        text += QStringLiteral("Creato il file %1%2, vuoto (root:%3, 0664)\n")
+        text += QCoreApplication::translate("FolderReport",
+                                            "Creato il file %1%2, vuoto (root:%3, 0664)\n")
                         .arg(path, name, group);
     }
     disk = diskOf(dir);
@@ -279,13 +312,14 @@ FolderReport prepareRecordFolder(const QStringList &groups)
 {
     FolderReport report;
     const auto fail = [&](const QString &why) {
-        report.text
-                += QStringLiteral("Impossibile preparare la cartella del record: %1\n").arg(why);
+        report.text += QCoreApplication::translate(
+                               "FolderReport", "Impossibile preparare la cartella del record: %1\n")
+                               .arg(why);
         report.storable = false;
         return report;
     };
     if (::geteuid() != 0)
-        return fail(QStringLiteral("serve l'amministratore (root)"));
+        return fail(QCoreApplication::translate("FolderReport", "serve l'amministratore (root)"));
     RecordFolder folder;
     try {
         folder = RecordFolder::locate(RecordFolder::Making::LookOnly);
@@ -298,20 +332,26 @@ FolderReport prepareRecordFolder(const QStringList &groups)
     if (folder.origin() != RecordFolder::Origin::System || (path.isEmpty() && pattern.isEmpty()))
         return fail(!folder.problem().isEmpty()
                             ? folder.problem()
-                            : QStringLiteral("nessuna impostazione di sistema la indica (scrivi "
-                                             "RecordFolder= in %1)")
+                            : QCoreApplication::translate(
+                                      "FolderReport",
+                                      "nessuna impostazione di sistema la indica (scrivi "
+                                      "RecordFolder= in %1)")
                                       .arg(RecordFolder::settingFiles().value(0)));
     if (groups.isEmpty())
-        return fail(QStringLiteral("manca il gruppo"));
+        return fail(QCoreApplication::translate("FolderReport", "manca il gruppo"));
     if (pattern.isEmpty() && groups.size() > 1)
-        return fail(QStringLiteral("la cartella del record è una sola (RecordFolder= in %1 non "
-                                   "ha %g): dai un solo gruppo")
+        return fail(QCoreApplication::translate(
+                            "FolderReport",
+                            "la cartella del record è una sola (RecordFolder= in %1 non "
+                            "ha %g): dai un solo gruppo")
                             .arg(folder.settingFile()));
     // Every class on one disk: the setting names one.
     QString disk;
     for (const QString &group : groups) {
         if (!pattern.isEmpty() && !RecordFolder::fitsAPath(group))
-            return fail(QStringLiteral("«%1» non può essere il nome di una classe").arg(group));
+            return fail(QCoreApplication::translate("FolderReport",
+                                                    "«%1» non può essere il nome di una classe")
+                                .arg(group));
         QString its;
         const QString why
                 = prepareFolder(pattern.isEmpty() ? path : RecordFolder::classPath(pattern, group),
@@ -319,20 +359,26 @@ FolderReport prepareRecordFolder(const QStringList &groups)
         if (!why.isEmpty())
             return fail(why);
         if (!disk.isEmpty() && its != disk)
-            return fail(QStringLiteral("la cartella della classe %1 è su un altro disco (%2) "
-                                       "rispetto alle altre (%3)")
+            return fail(QCoreApplication::translate(
+                                "FolderReport",
+                                "la cartella della classe %1 è su un altro disco (%2) "
+                                "rispetto alle altre (%3)")
                                 .arg(group, its, disk));
         disk = its;
     }
     if (disk == folder.expectedDisk()) {
-        report.text += QStringLiteral("Il disco della cartella (%1) è già scritto in %2\n")
+        report.text += QCoreApplication::translate(
+                               "FolderReport", "Il disco della cartella (%1) è già scritto in %2\n")
                                .arg(disk, folder.settingFile());
     } else if (const QString failed = writeDiskKey(folder.settingFile(), disk); !failed.isEmpty()) {
-        return fail(QStringLiteral("«%1»: %2").arg(folder.settingFile(), failed));
+        return fail(QCoreApplication::translate("FolderReport", "«%1»: %2")
+                            .arg(folder.settingFile(), failed));
     } else {
-        report.text += QStringLiteral("Scritto RecordFolderDisk=%1 in %2: se un giorno la "
-                                      "cartella non è su questo disco (un disco di rete non "
-                                      "collegato), il gioco non vi registra\n")
+        report.text += QCoreApplication::translate(
+                               "FolderReport",
+                               "Scritto RecordFolderDisk=%1 in %2: se un giorno la "
+                               "cartella non è su questo disco (un disco di rete non "
+                               "collegato), il gioco non vi registra\n")
                                .arg(disk, folder.settingFile());
     }
     report.storable = true;

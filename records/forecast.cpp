@@ -8,6 +8,7 @@
 #include "records/recordfolder.h"
 #include "records/recordlock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -48,12 +49,12 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
     if (!folder.look(name, &st))
         return QString();
     if (S_ISLNK(st.st_mode) && folder.shared())
-        return QStringLiteral("Il file «%1» %2").arg(shown, oddKind(st));
+        return QCoreApplication::translate("Forecast", "Il file «%1» %2").arg(shown, oddKind(st));
     const QByteArray native = QFile::encodeName(name);
     if (::fstatat(folder.fd(), native.constData(), &st, 0) == 0 && !S_ISREG(st.st_mode))
-        return QStringLiteral("Il file «%1» %2").arg(shown, oddKind(st));
+        return QCoreApplication::translate("Forecast", "Il file «%1» %2").arg(shown, oddKind(st));
     if (::faccessat(folder.fd(), native.constData(), R_OK, AT_EACCESS) != 0)
-        return QStringLiteral("Il file «%1» non si può leggere: %2")
+        return QCoreApplication::translate("Forecast", "Il file «%1» non si può leggere: %2")
                 .arg(shown, qt_error_string(errno));
     int fd = -1;
     try {
@@ -67,23 +68,29 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
     ::fstat(fd, &st);
     ::close(fd);
     if (frozen)
-        return QStringLiteral("Il file «%1» è protetto contro ogni modifica").arg(shown);
+        return QCoreApplication::translate("Forecast",
+                                           "Il file «%1» è protetto contro ogni modifica")
+                .arg(shown);
     // A pupil with a hard link there to a file of the player's own would
     // have it rewritten: in place, only a file with no other name.
     if (inPlace && st.st_nlink != 1)
-        return QStringLiteral("Il file «%1» ha anche un altro nome (un collegamento fisico): non "
-                              "si riscrive")
+        return QCoreApplication::translate(
+                       "Forecast",
+                       "Il file «%1» ha anche un altro nome (un collegamento fisico): non "
+                       "si riscrive")
                 .arg(shown);
     // In a folder with the sticky bit (as /tmp) only a file's owner may
     // replace it.
     struct stat dir;
     if (!inPlace && ::geteuid() != 0 && ::fstat(folder.fd(), &dir) == 0 && (dir.st_mode & S_ISVTX)
         && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid())
-        return QStringLiteral("Il file «%1» è di un altro utente e la sua cartella permette "
-                              "di sostituirlo solo a lui")
+        return QCoreApplication::translate(
+                       "Forecast",
+                       "Il file «%1» è di un altro utente e la sua cartella permette "
+                       "di sostituirlo solo a lui")
                 .arg(shown);
     if (!mayWrite(folder, name, st))
-        return QStringLiteral("Il file «%1» è in sola lettura").arg(shown);
+        return QCoreApplication::translate("Forecast", "Il file «%1» è in sola lettura").arg(shown);
     return QString();
 }
 
@@ -96,7 +103,9 @@ QString lockProblem(const FolderHandle &folder)
     const int fd = ::openat(folder.fd(), trial.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        return QStringLiteral("Nella cartella «%1» non si può prendere il blocco del record: %2")
+        return QCoreApplication::translate(
+                       "Forecast",
+                       "Nella cartella «%1» non si può prendere il blocco del record: %2")
                 .arg(shortened(folder.path()), qt_error_string(errno));
     ::close(fd);
     ::unlinkat(folder.fd(), trial.constData(), 0);
@@ -107,7 +116,8 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
 {
     const QString shown = shortened(folder.path());
     if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        return QStringLiteral("Nella cartella «%1» non si può scrivere: %2")
+        return QCoreApplication::translate("Forecast",
+                                           "Nella cartella «%1» non si può scrivere: %2")
                 .arg(shown, qt_error_string(errno));
     // A file system that gives no sizes (f_blocks 0) is not taken as full:
     // the trial lock below tells.
@@ -118,9 +128,12 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
         const unsigned long long freeBytes
                 = (root ? disk.f_bfree : disk.f_bavail) * (unsigned long long)disk.f_frsize;
         if (freeBytes < filesToMake * blockBytes)
-            return QStringLiteral("Il disco della cartella «%1» è pieno").arg(shown);
+            return QCoreApplication::translate("Forecast", "Il disco della cartella «%1» è pieno")
+                    .arg(shown);
         if (disk.f_files > 0 && (root ? disk.f_ffree : disk.f_favail) < (unsigned long)filesToMake)
-            return QStringLiteral("Il disco della cartella «%1» non ha più posto per nuovi file")
+            return QCoreApplication::translate(
+                           "Forecast",
+                           "Il disco della cartella «%1» non ha più posto per nuovi file")
                     .arg(shown);
     }
     // What a store leaves or removes may be anything but a folder; the lock
@@ -130,10 +143,11 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
         if (!folder.look(name, &st))
             continue;
         if (S_ISDIR(st.st_mode))
-            return QStringLiteral("Al posto del file «%1» c'è una cartella")
+            return QCoreApplication::translate("Forecast",
+                                               "Al posto del file «%1» c'è una cartella")
                     .arg(shortened(folder.pathOf(name)));
         if (name == lockFileName && !S_ISREG(st.st_mode))
-            return QStringLiteral("Il file «%1» %2")
+            return QCoreApplication::translate("Forecast", "Il file «%1» %2")
                     .arg(shortened(folder.pathOf(name)), oddKind(st, folder.shared()));
     }
     // In a folder with the sticky bit (as /tmp) only a file's owner may
@@ -142,9 +156,11 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
     struct stat dir;
     if (folder.shared() && ::geteuid() != 0 && ::fstat(folder.fd(), &dir) == 0
         && (dir.st_mode & S_ISVTX) && dir.st_uid != ::geteuid())
-        return QStringLiteral("La cartella «%1» ha lo sticky bit (come /tmp): un compagno non "
-                              "potrebbe completare né liberare una registrazione interrotta, "
-                              "quindi non va bene per il record di una classe")
+        return QCoreApplication::translate(
+                       "Forecast",
+                       "La cartella «%1» ha lo sticky bit (come /tmp): un compagno non "
+                       "potrebbe completare né liberare una registrazione interrotta, "
+                       "quindi non va bene per il record di una classe")
                 .arg(shown);
     return lockProblem(folder);
 }
@@ -161,8 +177,10 @@ QString nameTooLong(const QString &directory)
         const long nameMax = ::pathconf(QFile::encodeName(directory).constData(), _PC_NAME_MAX);
         if (QFile::encodeName(path).size() >= PATH_MAX
             || QFile::encodeName(name).size() > (nameMax > 0 ? nameMax : NAME_MAX))
-            return QStringLiteral("Il percorso della cartella «%1» (%2 caratteri) è troppo lungo "
-                                  "per i file del record")
+            return QCoreApplication::translate(
+                           "Forecast",
+                           "Il percorso della cartella «%1» (%2 caratteri) è troppo lungo "
+                           "per i file del record")
                     .arg(shortened(directory))
                     .arg(directory.size());
     }

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "records/folderhandle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,29 +74,34 @@ void readSettingText(const QByteArray &text, const QString &conf, Setting &setti
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
             continue;
-        const QString where = QStringLiteral("%1, riga %2").arg(conf).arg(number);
+        const QString where
+                = QCoreApplication::translate("RecordFolder", "%1, riga %2").arg(conf).arg(number);
         if (line.startsWith('[') && line.endsWith(']')) {
             section = QString::fromUtf8(line.mid(1, line.size() - 2)).trimmed();
             continue;
         }
         const qsizetype eq = line.indexOf('=');
         if (eq < 0) {
-            setting.notes << QStringLiteral("%1: riga non compresa «%2»")
+            setting.notes << QCoreApplication::translate("RecordFolder",
+                                                         "%1: riga non compresa «%2»")
                                      .arg(where, QString::fromUtf8(line));
             continue;
         }
         const QString key = QString::fromUtf8(line.left(eq).trimmed());
         const bool ours = section.isEmpty() || section == u"General" || section == u"Quizzolo";
         if ((key != u"RecordFolder" && key != u"RecordFolderDisk") || !ours) {
-            setting.notes << QStringLiteral("%1: chiave sconosciuta «%2» (le sole chiavi sono "
-                                            "RecordFolder e RecordFolderDisk, in cima al file o "
-                                            "sotto [Quizzolo])")
+            setting.notes << QCoreApplication::translate(
+                                     "RecordFolder",
+                                     "%1: chiave sconosciuta «%2» (le sole chiavi sono "
+                                     "RecordFolder e RecordFolderDisk, in cima al file o "
+                                     "sotto [Quizzolo])")
                                      .arg(where, ours ? key : section + u'/' + key);
             continue;
         }
         if (given.contains(key)) {
             setting.repeated = true;
-            setting.notes << QStringLiteral("%1: %2 è già data alla riga %3 (vale quella)")
+            setting.notes << QCoreApplication::translate(
+                                     "RecordFolder", "%1: %2 è già data alla riga %3 (vale quella)")
                                      .arg(where, key)
                                      .arg(given.value(key));
             continue;
@@ -140,7 +146,7 @@ Setting systemSetting(const QStringList &files)
         struct stat st;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            return unusable(QStringLiteral("non è un file normale"));
+            return unusable(QCoreApplication::translate("RecordFolder", "non è un file normale"));
         }
         QByteArray text(64 * 1024, Qt::Uninitialized);
         const ssize_t n = ::read(fd, text.data(), size_t(text.size()));
@@ -285,9 +291,10 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
         ClassLook look{group, classPath(pattern, group), QString()};
         struct stat st;
         if (::stat(QFile::encodeName(look.path).constData(), &st) != 0)
-            look.missing = errno == ENOENT ? QStringLiteral("non c'è") : qt_error_string(errno);
+            look.missing = errno == ENOENT ? QCoreApplication::translate("RecordFolder", "non c'è")
+                                           : qt_error_string(errno);
         else if (!S_ISDIR(st.st_mode))
-            look.missing = QStringLiteral("non è una cartella");
+            look.missing = QCoreApplication::translate("RecordFolder", "non è una cartella");
         else
             found << group;
         looked << group;
@@ -295,20 +302,25 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
     }
     const QString shown = shortened(pattern);
     if (found.isEmpty()) {
-        m_problem = QStringLiteral("Nessuno dei tuoi gruppi (%1) ha una cartella del record "
-                                   "«%2», come la vuole «%3»: il gioco non sa di che classe sei. "
-                                   "L'amministratore può metterti nel gruppo della tua classe, o "
-                                   "prepararne la cartella con «%4 --record-folder "
-                                   "--prepare CLASSE».")
-                            .arg(looked.isEmpty() ? QStringLiteral("nessuno")
-                                                  : looked.join(QLatin1String(", ")),
+        m_problem = QCoreApplication::translate(
+                            "RecordFolder",
+                            "Nessuno dei tuoi gruppi (%1) ha una cartella del record "
+                            "«%2», come la vuole «%3»: il gioco non sa di che classe sei. "
+                            "L'amministratore può metterti nel gruppo della tua classe, o "
+                            "prepararne la cartella con «%4 --record-folder "
+                            "--prepare CLASSE».")
+                            .arg(looked.isEmpty()
+                                         ? QCoreApplication::translate("RecordFolder", "nessuno")
+                                         : looked.join(QLatin1String(", ")),
                                  shown, conf, gameCommand());
         return;
     }
     if (found.size() > 1) {
-        m_problem = QStringLiteral("Sei in più classi: i gruppi %1 hanno ciascuno una cartella "
-                                   "del record «%2», come la vuole «%3», e il gioco non sa per "
-                                   "quale giochi. L'amministratore può lasciarti in una sola.")
+        m_problem = QCoreApplication::translate(
+                            "RecordFolder",
+                            "Sei in più classi: i gruppi %1 hanno ciascuno una cartella "
+                            "del record «%2», come la vuole «%3», e il gioco non sa per "
+                            "quale giochi. L'amministratore può lasciarti in una sola.")
                             .arg(found.join(QLatin1String(", ")), shown, conf);
         return;
     }
@@ -392,24 +404,32 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
         if (dir.startsWith(u'/') && form.isEmpty() && !perClass)
             folder.m_intended = dir.endsWith(u'/') ? dir : dir + u'/';
         if (!setting.problem.isEmpty()) {
-            folder.m_problem = QStringLiteral("Non si può leggere l'impostazione della cartella "
-                                              "del record «%1»: %2")
+            folder.m_problem = QCoreApplication::translate(
+                                       "RecordFolder",
+                                       "Non si può leggere l'impostazione della cartella "
+                                       "del record «%1»: %2")
                                        .arg(conf, setting.problem);
         } else if (!dir.startsWith(u'/')) {
-            folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» non è "
-                                              "un percorso completo")
+            folder.m_problem = QCoreApplication::translate(
+                                       "RecordFolder",
+                                       "La cartella del record «%1» scritta in «%2» non è "
+                                       "un percorso completo")
                                        .arg(dir, conf);
         } else if (!form.isEmpty()) {
-            folder.m_problem = QStringLiteral("La cartella del record «%1» scritta in «%2» "
-                                              "contiene «%3», che il gioco non conosce: le sole "
-                                              "forme con % sono %g (la classe del giocatore) e "
-                                              "%% (il segno %)")
+            folder.m_problem = QCoreApplication::translate(
+                                       "RecordFolder",
+                                       "La cartella del record «%1» scritta in «%2» "
+                                       "contiene «%3», che il gioco non conosce: le sole "
+                                       "forme con % sono %g (la classe del giocatore) e "
+                                       "%% (il segno %)")
                                        .arg(shortened(dir), conf, form);
         } else if (perClass) {
             folder.locateClass(written, inputs.groups, conf);
         } else if (QFileInfo taken(dir); taken.exists() && !taken.isDir()) {
-            folder.m_problem = QStringLiteral("Al posto della cartella del record «%1» scritta in "
-                                              "«%2» c'è un file")
+            folder.m_problem = QCoreApplication::translate(
+                                       "RecordFolder",
+                                       "Al posto della cartella del record «%1» scritta in "
+                                       "«%2» c'è un file")
                                        .arg(shortened(dir), conf);
         } else if (const QString wrongDisk = diskProblem(dir, setting.disk); !wrongDisk.isEmpty()) {
             // A share not mounted today: never made, nor written, underneath.
@@ -419,14 +439,17 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
         } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
             struct stat st;
             const bool there = ::lstat(QFile::encodeName(dir).constData(), &st) == 0;
-            folder.m_problem = (there ? QStringLiteral("La cartella del record «%1» scritta in "
-                                                       "«%2» non si può usare: %3")
-                                      : QStringLiteral("La cartella del record «%1» scritta in "
-                                                       "«%2» non c'è e non si può creare: %3. "
-                                                       "L'amministratore la prepara con "
-                                                       "«%4 --record-folder --prepare "
-                                                       "GRUPPO»"))
-                                       .arg(shortened(dir), conf, reason, gameCommand());
+            folder.m_problem
+                    = (there ? QCoreApplication::translate("RecordFolder",
+                                                           "La cartella del record «%1» scritta in "
+                                                           "«%2» non si può usare: %3")
+                             : QCoreApplication::translate("RecordFolder",
+                                                           "La cartella del record «%1» scritta in "
+                                                           "«%2» non c'è e non si può creare: %3. "
+                                                           "L'amministratore la prepara con "
+                                                           "«%4 --record-folder --prepare "
+                                                           "GRUPPO»"))
+                              .arg(shortened(dir), conf, reason, gameCommand());
         } else {
             folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
         }
@@ -435,7 +458,8 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
 
     const QString dir = appDataLocation();
     if (dir.isEmpty())
-        throw QuizError(QStringLiteral("Non trovo una cartella in cui tenere il record."));
+        throw QuizError(QCoreApplication::translate(
+                "RecordFolder", "Non trovo una cartella in cui tenere il record."));
     if (making == Making::LookOnly) {
         RecordFolder folder(dir);
         folder.m_notes = setting.notes;
@@ -446,10 +470,12 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
         const int error = errno;
         const QFileInfo taken(dir);
         const QString reason = taken.exists() && !taken.isDir()
-                ? QStringLiteral("al suo posto c'è un file")
+                ? QCoreApplication::translate("RecordFolder", "al suo posto c'è un file")
                 : qt_error_string(error);
-        throw QuizError(QStringLiteral("Impossibile creare la cartella «%1» per il record: %2")
-                                .arg(QDir::toNativeSeparators(dir), reason));
+        throw QuizError(
+                QCoreApplication::translate("RecordFolder",
+                                            "Impossibile creare la cartella «%1» per il record: %2")
+                        .arg(QDir::toNativeSeparators(dir), reason));
     }
     RecordFolder folder(dir);
     folder.m_notes = setting.notes;
@@ -527,8 +553,10 @@ QString diskProblem(const QString &path, const QString &expected)
     const QString found = diskKind(disk);
     if (found == expected)
         return QString();
-    return QStringLiteral("La cartella del record «%1» non è sul disco preparato per lei (%2) ma "
-                          "su un altro (%3): forse il disco di rete non è collegato")
+    return QCoreApplication::translate(
+                   "RecordFolder",
+                   "La cartella del record «%1» non è sul disco preparato per lei (%2) ma "
+                   "su un altro (%3): forse il disco di rete non è collegato")
             .arg(shortened(path), expected, found);
 }
 

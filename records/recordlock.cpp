@@ -7,6 +7,7 @@
 #include "records/folderhandle.h"
 #include "records/recordfolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,8 +98,10 @@ Holder holderOf(const FolderHandle &folder, const QString &name)
 
 QString described(const Holder &holder)
 {
-    return holder.pid > 0 ? QStringLiteral("processo %1 su «%2»").arg(holder.pid).arg(holder.host)
-                          : QStringLiteral("un'altra copia del gioco");
+    return holder.pid > 0 ? QCoreApplication::translate("RecordLock", "processo %1 su «%2»")
+                                    .arg(holder.pid)
+                                    .arg(holder.host)
+                          : QCoreApplication::translate("RecordLock", "un'altra copia del gioco");
 }
 
 qint64 msOf(const timespec &t)
@@ -269,7 +272,7 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
                        int refreshMs)
     : m_folder(folder), m_refreshMs(refreshMs)
 {
-    const QString failure = QStringLiteral("Impossibile bloccare");
+    const QString failure = QCoreApplication::translate("RecordLock", "Impossibile bloccare");
     m_token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                       .rightJustified(16, '0');
     const QString attempt = lockAttemptName(m_token);
@@ -342,7 +345,8 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
         LockState state;
         if (!folder.look(lockFileName, &state.st)) {
             if (late && round > 3)
-                giveUp(QStringLiteral(
+                giveUp(QCoreApplication::translate(
+                        "RecordLock",
                         "un'altra copia del gioco lo prende e lo lascia di continuo"));
             if (round > 3)
                 QThread::msleep(10);
@@ -361,12 +365,15 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
         holderText = described(holder);
         if (isDead(holder, state.st, now, &watch)) {
             if (const int error = removeIfSame(folder, lockFileName, state.st))
-                giveUp(QStringLiteral("è rimasto da una registrazione interrotta (%1) e questo "
-                                      "utente non può eliminarlo: %2. L'insegnante o "
-                                      "l'amministratore può eliminare il file")
+                giveUp(QCoreApplication::translate(
+                               "RecordLock",
+                               "è rimasto da una registrazione interrotta (%1) e questo "
+                               "utente non può eliminarlo: %2. L'insegnante o "
+                               "l'amministratore può eliminare il file")
                                .arg(holderText, qt_error_string(error)));
             if (late && round > 3)
-                giveUp(QStringLiteral(
+                giveUp(QCoreApplication::translate(
+                        "RecordLock",
                         "un'altra copia del gioco lo prende e lo lascia di continuo"));
             if (round > 3)
                 QThread::msleep(10);
@@ -384,11 +391,15 @@ RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote
         pauseForLock(waited, waitMs, waiting, holderText);
     }
     if (liveHere)
-        giveUp(QStringLiteral("lo tiene occupato un'altra copia del gioco (%1), che su questo "
-                              "computer è ancora in funzione")
+        giveUp(QCoreApplication::translate(
+                       "RecordLock",
+                       "lo tiene occupato un'altra copia del gioco (%1), che su questo "
+                       "computer è ancora in funzione")
                        .arg(holderText));
-    giveUp(QStringLiteral("lo tiene occupato un'altra copia del gioco (%1); se quella copia non "
-                          "è più in funzione, il blocco scade entro %2 secondi")
+    giveUp(QCoreApplication::translate(
+                   "RecordLock",
+                   "lo tiene occupato un'altra copia del gioco (%1); se quella copia non "
+                   "è più in funzione, il blocco scade entro %2 secondi")
                    .arg(holderText)
                    .arg((standsMs + 999) / 1000));
 }

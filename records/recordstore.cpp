@@ -8,6 +8,7 @@
 #include "records/folderhandle.h"
 #include "records/forecast.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -208,11 +209,13 @@ void rewrite(const FolderHandle &folder, const QString &name, int fd, const QByt
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            folder.fail(QStringLiteral("Impossibile scrivere"), name, n < 0 ? errno : EIO);
+            folder.fail(QCoreApplication::translate("RecordStore", "Impossibile scrivere"), name,
+                        n < 0 ? errno : EIO);
         done += n;
     }
     if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
-        folder.fail(QStringLiteral("Impossibile scrivere"), name, errno);
+        folder.fail(QCoreApplication::translate("RecordStore", "Impossibile scrivere"), name,
+                    errno);
 }
 
 // A file to rewrite in place: never through a link, and only one with no
@@ -224,8 +227,9 @@ int openInPlace(const FolderHandle &folder, const QString &name)
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_nlink != 1) {
         ::close(fd);
-        folder.fail(QStringLiteral("Impossibile scrivere"), name,
-                    QStringLiteral("ha anche un altro nome (un collegamento fisico)"));
+        folder.fail(QCoreApplication::translate("RecordStore", "Impossibile scrivere"), name,
+                    QCoreApplication::translate("RecordStore",
+                                                "ha anche un altro nome (un collegamento fisico)"));
     }
     return fd;
 }
@@ -240,18 +244,24 @@ StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteA
     waited.start();
     while (::flock(recordFile.fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
-            folder.fail(QStringLiteral("Impossibile bloccare"), recordFileName, errno);
+            folder.fail(QCoreApplication::translate("RecordStore", "Impossibile bloccare"),
+                        recordFileName, errno);
         if (waited.elapsed() >= lockWaitMs)
-            folder.fail(QStringLiteral("Impossibile bloccare"), recordFileName,
-                        QStringLiteral("un'altra copia del gioco, o un altro programma, lo tiene "
-                                       "bloccato"));
+            folder.fail(QCoreApplication::translate("RecordStore", "Impossibile bloccare"),
+                        recordFileName,
+                        QCoreApplication::translate(
+                                "RecordStore",
+                                "un'altra copia del gioco, o un altro programma, lo tiene "
+                                "bloccato"));
         pauseForLock(waited, lockWaitMs, waiting,
-                     QStringLiteral("il file «%1» è bloccato").arg(recordFileName));
+                     QCoreApplication::translate("RecordStore", "il file «%1» è bloccato")
+                             .arg(recordFileName));
     }
     QByteArray current(maxReadBytes, Qt::Uninitialized);
     const ssize_t n = ::pread(recordFile.fd, current.data(), size_t(current.size()), 0);
     if (n < 0)
-        folder.fail(QStringLiteral("Impossibile leggere"), recordFileName, errno);
+        folder.fail(QCoreApplication::translate("RecordStore", "Impossibile leggere"),
+                    recordFileName, errno);
     current.truncate(n);
     if (!beatsRecord(score, QString::fromLocal8Bit(current)))
         return StoreOutcome::BeatenMeanwhile;
@@ -276,9 +286,11 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     const FolderHandle handle(folder.path());
     // The share may have gone since the start: never store underneath.
     if (!folder.expectedDisk().isEmpty() && diskOf(handle.fd()) != folder.expectedDisk())
-        throw QuizError(QStringLiteral("La cartella del record «%1» non è sul disco preparato "
-                                       "per lei (%2): forse il disco di rete non è collegato")
-                                .arg(shortened(folder.path()), folder.expectedDisk()));
+        throw QuizError(
+                QCoreApplication::translate("RecordStore",
+                                            "La cartella del record «%1» non è sul disco preparato "
+                                            "per lei (%2): forse il disco di rete non è collegato")
+                        .arg(shortened(folder.path()), folder.expectedDisk()));
     if (writesInPlace(handle))
         return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs, waiting);
     // A step that fails for a reason the start foretold says it as the
@@ -319,10 +331,12 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
             ::unlinkat(place->folder->fd(), QFile::encodeName(freshName(place->name)).constData(),
                        0);
     };
-    const QString lockLost = QStringLiteral("Il blocco «%1» è stato tolto o sostituito durante la "
-                                            "registrazione (da un'altra "
-                                            "copia del gioco o da un compagno)")
-                                     .arg(QDir::toNativeSeparators(folder.lockPath()));
+    const QString lockLost
+            = QCoreApplication::translate("RecordStore",
+                                          "Il blocco «%1» è stato tolto o sostituito durante la "
+                                          "registrazione (da un'altra "
+                                          "copia del gioco o da un compagno)")
+                      .arg(QDir::toNativeSeparators(folder.lockPath()));
     try {
         record.folder->writeNew(freshName(record.name), newRecord, record.name);
         holderFile.folder->writeNew(freshName(holderFile.name), newHolder, holderFile.name);
@@ -354,8 +368,10 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
          {std::pair{&record, newRecord}, std::pair{&holderFile, newHolder}})
         if (place->folder->readHead(place->name, maxReadBytes) != bytes)
             throw QuizError(
-                    QStringLiteral("Il file «%1» non contiene il record appena scritto: "
-                                   "lo ha cambiato qualcun altro durante la registrazione")
+                    QCoreApplication::translate(
+                            "RecordStore",
+                            "Il file «%1» non contiene il record appena scritto: "
+                            "lo ha cambiato qualcun altro durante la registrazione")
                             .arg(QDir::toNativeSeparators(place->folder->pathOf(place->name))));
     if (!lock.stillHeld())
         throw QuizError(lockLost);
@@ -423,7 +439,8 @@ void keep(const RecordFolder &folder, const QByteArray &record, const QByteArray
     const QString own = RecordFolder::ownPath();
     errno = 0;
     if (!QDir().mkpath(own))
-        throw QuizError(QStringLiteral("Impossibile creare la cartella «%1»: %2")
+        throw QuizError(QCoreApplication::translate("RecordStore",
+                                                    "Impossibile creare la cartella «%1»: %2")
                                 .arg(QDir::toNativeSeparators(own), qt_error_string(errno)));
     const FolderHandle handle(own);
     // A higher pair kept earlier stays.
@@ -464,8 +481,10 @@ void finishKept(const RecordFolder &folder)
 
 QString journalWords(const RecordFolder &folder)
 {
-    return QStringLiteral("\nIl record è salvato nel diario «%1» e sarà completato al prossimo "
-                          "avvio in cui il disco lo permette.")
+    return QCoreApplication::translate(
+                   "RecordStore",
+                   "\nIl record è salvato nel diario «%1» e sarà completato al prossimo "
+                   "avvio in cui il disco lo permette.")
             .arg(QDir::toNativeSeparators(folder.journalPath()));
 }
 
@@ -573,18 +592,22 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
         if (keeps) {
             try {
                 keep(folder, newRecord, newHolder);
-                return keptFor(QStringLiteral("\nIl record è conservato nella tua cartella «%1» "
-                                              "e sarà registrato in una prossima partita, appena "
-                                              "la cartella del record lo permette, se è ancora "
-                                              "il migliore.")
+                return keptFor(QCoreApplication::translate(
+                                       "RecordStore",
+                                       "\nIl record è conservato nella tua cartella «%1» "
+                                       "e sarà registrato in una prossima partita, appena "
+                                       "la cartella del record lo permette, se è ancora "
+                                       "il migliore.")
                                        .arg(QDir::toNativeSeparators(RecordFolder::ownPath())));
             } catch (const QuizError &) {
                 // Nowhere to keep it: told as lost.
             }
         }
         throw QuizError(e.message()
-                        + (journalled ? journalWords(folder)
-                                      : QStringLiteral("\nIl record non è stato registrato.")));
+                        + (journalled
+                                   ? journalWords(folder)
+                                   : QCoreApplication::translate(
+                                           "RecordStore", "\nIl record non è stato registrato.")));
     }
 }
 

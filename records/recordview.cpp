@@ -8,6 +8,7 @@
 #include "records/folderhandle.h"
 #include "records/recordstore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <memory>
@@ -63,7 +64,7 @@ Row readRow(const QString &className, const QString &path, const QString &expect
 {
     Row row{className, {}, {}, {}, {}, path, {}};
     const auto missing = [&](const QString &note) {
-        row.state = QStringLiteral("manca");
+        row.state = QCoreApplication::translate("RecordView", "manca");
         row.note = note;
         return row;
     };
@@ -71,12 +72,12 @@ Row readRow(const QString &className, const QString &path, const QString &expect
         return missing(wrongDisk);
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
-        return missing(QStringLiteral("la cartella non c'è"));
+        return missing(QCoreApplication::translate("RecordView", "la cartella non c'è"));
     std::unique_ptr<FolderHandle> folder;
     try {
         folder = std::make_unique<FolderHandle>(path);
     } catch (const QuizError &e) {
-        row.state = QStringLiteral("illeggibile");
+        row.state = QCoreApplication::translate("RecordView", "illeggibile");
         row.note = e.message();
         return row;
     }
@@ -87,20 +88,22 @@ Row readRow(const QString &className, const QString &path, const QString &expect
         // A name that is no regular file is a folder to mend, not a right.
         for (QLatin1String name : {recordFileName, holderFileName})
             if (folder->look(name, &st) && !oddKind(st, folder->shared()).isEmpty()) {
-                row.state = QStringLiteral("non pronta");
+                row.state = QCoreApplication::translate("RecordView", "non pronta");
                 row.note = QStringLiteral("%1 %2").arg(name, oddKind(st, folder->shared()));
                 return row;
             }
-        row.state = QStringLiteral("illeggibile");
+        row.state = QCoreApplication::translate("RecordView", "illeggibile");
         row.note = e.message();
         return row;
     }
     if (!pair.underWay)
         for (QLatin1String name : {recordFileName, holderFileName})
             if (!folder->look(name, &st)) {
-                row.state = QStringLiteral("non pronta");
-                row.note = QStringLiteral("manca il file %1: la prepara «quizzolo "
-                                          "--record-folder --prepare», o il primo gioco")
+                row.state = QCoreApplication::translate("RecordView", "non pronta");
+                row.note = QCoreApplication::translate(
+                                   "RecordView",
+                                   "manca il file %1: la prepara «quizzolo "
+                                   "--record-folder --prepare», o il primo gioco")
                                    .arg(name);
                 return row;
             }
@@ -108,15 +111,17 @@ Row readRow(const QString &className, const QString &path, const QString &expect
     row.record = textnumber::firstLine(pair.pair.record).trimmed();
     row.holder = textnumber::firstLine(pair.pair.holder).trimmed();
     if (pair.underWay) {
-        row.state = QStringLiteral("in corso");
-        row.note = QStringLiteral("una registrazione non ancora finita (la finisce il prossimo "
-                                  "gioco che parte)");
+        row.state = QCoreApplication::translate("RecordView", "in corso");
+        row.note = QCoreApplication::translate(
+                "RecordView",
+                "una registrazione non ancora finita (la finisce il prossimo "
+                "gioco che parte)");
     } else if (row.record.isEmpty()) {
-        row.state = QStringLiteral("vuoto");
+        row.state = QCoreApplication::translate("RecordView", "vuoto");
         row.holder.clear();
         return row;
     } else {
-        row.state = QStringLiteral("registrato");
+        row.state = QCoreApplication::translate("RecordView", "registrato");
     }
     if (pair.storedAt.isValid())
         row.storedAt = pair.storedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -140,8 +145,10 @@ RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
     if (!pattern.isEmpty()) {
         const QStringList shown = classes.isEmpty() ? RecordFolder::classesIn(pattern) : classes;
         if (shown.isEmpty()) {
-            view.problem = QStringLiteral("Nessuna classe ha una cartella del record «%1», come "
-                                          "la vuole «%2»")
+            view.problem = QCoreApplication::translate(
+                                   "RecordView",
+                                   "Nessuna classe ha una cartella del record «%1», come "
+                                   "la vuole «%2»")
                                    .arg(pattern, folder.settingFile());
             return view;
         }
@@ -154,14 +161,17 @@ RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
                             {},
                             {},
                             {},
-                            QStringLiteral("manca"),
+                            QCoreApplication::translate("RecordView", "manca"),
                             {},
-                            QStringLiteral("non può essere il nome di una classe"),
+                            QCoreApplication::translate("RecordView",
+                                                        "non può essere il nome di una classe"),
                             false};
         }
     } else if (!classes.isEmpty()) {
-        view.problem = QStringLiteral("Le classi si scelgono solo con una cartella per classe "
-                                      "(%g in RecordFolder=)");
+        view.problem = QCoreApplication::translate(
+                "RecordView",
+                "Le classi si scelgono solo con una cartella per classe "
+                "(%g in RecordFolder=)");
         return view;
     } else if (folder.intendedPath().isEmpty()) {
         view.problem = folder.problem();

@@ -4,7 +4,7 @@
 # Installs the Debian packages that building ("run") or testing ("test")
 # needs, only when some are missing. Uses sudo when not root.
 set -euo pipefail
-run_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-liberation qt6-translations-l10n)
+run_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-qpa-plugins libgl-dev fonts-liberation qt6-translations-l10n)
 test_pkgs=(fusefat dosfstools exfat-fuse exfatprogs debhelper autopkgtest xvfb xauth xdotool x11-utils openbox faketime dbus at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev devscripts reuse lintian man-db weston qt6-wayland orca clang clang-format libclang-rt-14-dev stress-ng g++-aarch64-linux-gnu)
 
 pkgs=("${run_pkgs[@]}")

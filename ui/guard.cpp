@@ -8,6 +8,8 @@
 
 #include <exception>
 
+#include <QCoreApplication>
+
 bool runGuarded(Toolkit &toolkit, const std::function<void()> &step)
 {
     static bool reporting = false;
@@ -22,7 +24,7 @@ bool runGuarded(Toolkit &toolkit, const std::function<void()> &step)
     } catch (const std::exception &e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        message = QStringLiteral("Errore sconosciuto.");
+        message = QCoreApplication::translate("Guard", "Errore sconosciuto.");
     }
     reporting = true;
     toolkit.errorReport(message);

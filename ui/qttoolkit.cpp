@@ -6,6 +6,7 @@
 #include "core/ticker.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -122,12 +123,16 @@ void QtToolkit::errorReport(const QString &message)
     qCritical().noquote() << "Quizzolo:" << message;
     // What went wrong, paths and all, is for the teacher: in the details.
     QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                    QStringLiteral("Si è verificato un errore e il programma termina. Premi OK per "
-                                   "chiudere il gioco."),
+                    QCoreApplication::translate(
+                            "QtToolkit",
+                            "Si è verificato un errore e il programma termina. Premi OK per "
+                            "chiudere il gioco."),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(message
-                        + QStringLiteral("\n\nSe succede ancora, chiedi aiuto all'insegnante."));
+    box.setDetailedText(
+            QCoreApplication::translate("QtToolkit",
+                                        "%1\n\nSe succede ancora, chiedi aiuto all'insegnante.")
+                    .arg(message));
     box.exec();
 }
 

@@ -3,29 +3,52 @@
 
 #include "ui/spokentexts.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace {
+
+// The game's texts are written in Italian; its Italian catalogue adds what
+// a source text cannot say alone: the singular of "%n minuti".
+void installGameTexts()
+{
+    auto *catalogue = new QTranslator(QCoreApplication::instance());
+    if (catalogue->load(QStringLiteral(":/i18n/quizzolo_it.qm")))
+        QCoreApplication::installTranslator(catalogue);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installGameTexts)
+
 QString SpokenTexts::question() const
 {
     if (first.isEmpty())
         return QString();
-    return QStringLiteral("Quanto fa %1 per %2?").arg(first, second);
+    return QCoreApplication::translate("SpokenTexts", "Quanto fa %1 per %2?").arg(first, second);
 }
 
 QString SpokenTexts::answerPurpose(bool withTimeLeft) const
 {
-    QString purpose = QStringLiteral("scrivi qui il prodotto e premi Invio");
     if (withTimeLeft && secondsLeft >= 0)
-        purpose += QStringLiteral(". ") + timeLeft()
-                + QStringLiteral(" Per una nuova gara, Ctrl+N oppure F10");
-    return purpose;
+        return QCoreApplication::translate("SpokenTexts",
+                                           "scrivi qui il prodotto e premi Invio. %1 Per una nuova "
+                                           "gara, Ctrl+N oppure F10")
+                .arg(timeLeft());
+    return QCoreApplication::translate("SpokenTexts", "scrivi qui il prodotto e premi Invio");
 }
 
 QString SpokenTexts::timeLeft() const
 {
     if (secondsLeft < 0)
         return QString();
-    return QStringLiteral("Restano %1 minuti e %2 secondi.")
-            .arg(secondsLeft / 60)
-            .arg(secondsLeft % 60);
+    const int wholeMinutes = secondsLeft / 60;
+    const int restSeconds = secondsLeft % 60;
+    const QString minutes
+            = QCoreApplication::translate("SpokenTexts", "%n minuti", "", wholeMinutes);
+    const QString seconds
+            = QCoreApplication::translate("SpokenTexts", "%n secondi", "", restSeconds);
+    return QCoreApplication::translate("SpokenTexts", "Restano %1 e %2.").arg(minutes, seconds);
 }
 
 QString SpokenTexts::recordHolder() const
@@ -33,18 +56,19 @@ QString SpokenTexts::recordHolder() const
     const QString points = record.trimmed();
     const QString name = holder.trimmed();
     if (points.isEmpty())
-        return QStringLiteral("Non c'è ancora un record.");
+        return QCoreApplication::translate("SpokenTexts", "Non c'è ancora un record.");
     if (name.isEmpty())
-        return QStringLiteral("Il record è di %1 punti.").arg(points);
-    return QStringLiteral("Il record è di %1, con %2 punti.").arg(name, points);
+        return QCoreApplication::translate("SpokenTexts", "Il record è di %1 punti.").arg(points);
+    return QCoreApplication::translate("SpokenTexts", "Il record è di %1, con %2 punti.")
+            .arg(name, points);
 }
 
 QString SpokenTexts::verdictAndCounts() const
 {
     if (verdict.isEmpty())
         return QString();
-    QString spoken = verdict;
-    if (spoken.back().isLetterOrNumber())
-        spoken += u'.';
-    return spoken + QStringLiteral(" Esatte %1, errate %2, totali %3.").arg(right, wrong, total);
+    // The verdict ends a sentence: "Sbagliato!! 6." as "Esatto, è incredibile!!!".
+    const QString sentence = verdict.back().isLetterOrNumber() ? verdict + u'.' : verdict;
+    return QCoreApplication::translate("SpokenTexts", "%1 Esatte %2, errate %3, totali %4.")
+            .arg(sentence, right, wrong, total);
 }

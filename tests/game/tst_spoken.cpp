@@ -22,6 +22,8 @@ private slots:
     void questionPosedWithFocusInTheBox();
     void timeLeftWhenThePlayerComesBackToTheBox();
     void clockTicksChangeNothingThatIsRead();
+    void timeLeftInWords_data();
+    void timeLeftInWords();
     void statusBarSaysTimeAndRecord_data();
     void statusBarSaysTimeAndRecord();
 };
@@ -130,6 +132,32 @@ void TestSpoken::clockTicksChangeNothingThatIsRead()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(QApplication::focusWidget(), txtAnswer(game.form()));
     QCOMPARE(focusedSays(), before);
+}
+
+// One minute and one second are said as such: Qt's plural forms, from the
+// game's Italian catalogue.
+void TestSpoken::timeLeftInWords_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("900 s -> 15 minuti e 0 secondi") << 0 << u"Restano 15 minuti e 0 secondi."_s;
+    QTest::newRow("61 s -> 1 minuto e 1 secondo") << 839 << u"Restano 1 minuto e 1 secondo."_s;
+    QTest::newRow("120 s -> 2 minuti e 0 secondi") << 780 << u"Restano 2 minuti e 0 secondi."_s;
+    QTest::newRow("59 s -> 0 minuti e 59 secondi") << 841 << u"Restano 0 minuti e 59 secondi."_s;
+    QTest::newRow("1 s -> 0 minuti e 1 secondo") << 899 << u"Restano 0 minuti e 1 secondo."_s;
+}
+
+void TestSpoken::timeLeftInWords()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, said);
+    Game game;
+    game.start(u"Ugo"_s, 3, 5);
+    game.ticks(ticks);
+    QAccessibleInterface *timeLeft = QAccessible::queryAccessibleInterface(
+            game.form()->findChild<QWidget *>(u"statusTimeLeft"_s));
+    QVERIFY(timeLeft);
+    QCOMPARE(timeLeft->text(QAccessible::Name), said);
 }
 
 void TestSpoken::statusBarSaysTimeAndRecord_data()
