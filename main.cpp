@@ -127,7 +127,7 @@ int answerCommandLine(int argc, char *argv[])
                 ? records::prepareRecordFolder(QStringList(parser.value(prepare))
                                                + parser.positionalArguments())
                 : records::reportRecordFolder();
-        std::fputs(report.text.toLocal8Bit().constData(), stdout);
+        print(stdout, report.text);
         // The report names them already.
         if (parser.isSet(prepare))
             printSettingNotes(report.settingNotes);
@@ -136,9 +136,9 @@ int answerCommandLine(int argc, char *argv[])
     if (parser.isSet(listRecords)) {
         const records::RecordsView view = records::viewRecords(records::LocateInputs::ofProcess(),
                                                                parser.positionalArguments());
-        std::fputs(view.text.toLocal8Bit().constData(), stdout);
+        print(stdout, view.text);
         if (!view.problem.isEmpty())
-            std::fprintf(stderr, "quizzolo: %s\n", view.problem.toLocal8Bit().constData());
+            print(stderr, QStringLiteral("quizzolo: %1\n").arg(view.problem));
         return view.anyRead ? 0 : 1;
     }
     return -1;

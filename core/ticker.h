@@ -7,7 +7,7 @@
 #include <QTimer>
 
 // What the countdown counts: a beat about once a second while started.
-// The game's is a timer; a test beats one by hand.
+// The game's is a timer; a test beats one by hand (tests/support).
 class Ticker : public QObject
 {
     Q_OBJECT
@@ -33,23 +33,4 @@ public:
 
 private:
     QTimer m_timer;
-};
-
-// Beats only when told to.
-class HandTicker : public Ticker
-{
-public:
-    using Ticker::Ticker;
-    void start() override { m_active = true; }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    // One beat, delivered only while started, as a stopped timer gives none.
-    void beatOnce()
-    {
-        if (m_active)
-            Q_EMIT beat();
-    }
-
-private:
-    bool m_active = false;
 };

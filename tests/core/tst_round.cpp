@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/round.h"
+#include "handticker.h"
 
 #include <QSignalSpy>
 #include <QTest>

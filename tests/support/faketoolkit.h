@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/round.h"
+#include "handticker.h"
 #include "ui/toolkit.h"
 
 #include <QList>
