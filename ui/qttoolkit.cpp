@@ -4,6 +4,7 @@
 #include "ui/qttoolkit.h"
 
 #include "core/ticker.h"
+#include "ui/quietuntilshown.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
                                               const QString &title, const QString &spokenTitle)
 {
     QMessageBox box(QApplication::activeWindow());
+    const QuietUntilShown quiet(&box);
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setAccessibleName(spokenTitle);
     const auto [sentence, details] = sentenceAndDetails(prompt);
@@ -112,22 +114,26 @@ QMessageBox::StandardButton QtToolkit::msgBox(const QString &prompt,
 
 QString QtToolkit::inputBox(const QString &prompt)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), applicationTitle(),
-                                               prompt, QLineEdit::Normal, QString(), &ok);
-    return ok ? text : QString();
+    QInputDialog box(QApplication::activeWindow());
+    const QuietUntilShown quiet(&box);
+    box.setWindowTitle(applicationTitle());
+    box.setLabelText(prompt);
+    box.setTextValue(QString());
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 void QtToolkit::errorReport(const QString &message)
 {
     qCritical().noquote() << "Quizzolo:" << message;
     // What went wrong, paths and all, is for the teacher: in the details.
-    QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                    QCoreApplication::translate(
-                            "QtToolkit",
-                            "Si è verificato un errore e il programma termina. Premi OK per "
-                            "chiudere il gioco."),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QApplication::activeWindow());
+    const QuietUntilShown quiet(&box);
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(applicationTitle());
+    box.setText(QCoreApplication::translate(
+            "QtToolkit",
+            "Si è verificato un errore e il programma termina. Premi OK per chiudere il gioco."));
+    box.setStandardButtons(QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setDetailedText(
             QCoreApplication::translate("QtToolkit",

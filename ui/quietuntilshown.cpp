@@ -6,17 +6,15 @@
 #include <QEvent>
 #include <QWidget>
 
-QuietUntilShown *QuietUntilShown::s_active = nullptr;
+QList<QuietUntilShown *> QuietUntilShown::s_active;
 QAccessible::UpdateHandler QuietUntilShown::s_next = nullptr;
 
-QuietUntilShown::QuietUntilShown(QWidget *window) : m_window(window)
+QuietUntilShown::QuietUntilShown(QWidget *window) : m_window(window), m_quiet(true)
 {
-    // One window is built at a time; a second guard meanwhile stays idle.
-    if (s_active)
-        return;
-    s_active = this;
-    m_quiet = true;
-    s_next = QAccessible::installUpdateHandler(filterUpdate);
+    // The first guard stands in front of the handler; the others join it.
+    if (s_active.isEmpty())
+        s_next = QAccessible::installUpdateHandler(filterUpdate);
+    s_active.append(this);
     window->installEventFilter(this);
 }
 
@@ -38,19 +36,26 @@ void QuietUntilShown::speakAgain()
         return;
     m_quiet = false;
     m_window->removeEventFilter(this);
-    QAccessible::installUpdateHandler(s_next);
-    s_active = nullptr;
-    s_next = nullptr;
+    s_active.removeOne(this);
+    if (s_active.isEmpty()) {
+        QAccessible::installUpdateHandler(s_next);
+        s_next = nullptr;
+    }
+}
+
+bool QuietUntilShown::holdsBack(const QWidget *widget) const
+{
+    return (widget == m_window || m_window->isAncestorOf(widget))
+            && (widget != m_window || !m_window->isVisible());
 }
 
 void QuietUntilShown::filterUpdate(QAccessibleEvent *event)
 {
-    const QWidget *building = s_active ? s_active->m_window : nullptr;
-    auto *widget = qobject_cast<QWidget *>(event->object());
-    if (building && widget && (widget == building || building->isAncestorOf(widget))
-        && (widget != building || !building->isVisible()))
-        return;
-    // Through the handler in front of which this one stands, as if this
+    if (const auto *widget = qobject_cast<QWidget *>(event->object()))
+        for (const QuietUntilShown *guard : std::as_const(s_active))
+            if (guard->holdsBack(widget))
+                return;
+    // Through the handler in front of which the guards stand, as if they
     // were not there.
     QAccessible::installUpdateHandler(s_next);
     QAccessible::updateAccessibility(event);

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Quizzolo authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "boxcloser.h"
 #include "gamefixture.h"
+#include "ui/qttoolkit.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QDialog>
 #include <QTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +25,8 @@ private slots:
     void nameFollowsTheQuestionWithTheFocusInTheBox();
     void cleanup();
     void quietUntilTheWindowShows();
+    void boxQuietUntilItShows_data();
+    void boxQuietUntilItShows();
 };
 
 namespace {
@@ -79,6 +85,22 @@ void countUpdate(QAccessibleEvent *event)
         earlyUpdates.append(widget->objectName() + u' ' + QString::number(event->type(), 16));
 }
 
+// The updates of a box before it first shows, and those while it shows.
+QStringList boxEarlyUpdates;
+QList<int> boxShownUpdates;
+
+void boxUpdate(QAccessibleEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(event->object());
+    if (!widget || !qobject_cast<QDialog *>(widget->window()))
+        return;
+    if (widget->window()->isVisible())
+        boxShownUpdates.append(event->type());
+    else if (boxShownUpdates.isEmpty())
+        boxEarlyUpdates.append(QString::fromLatin1(widget->metaObject()->className()) + u' '
+                               + QString::number(event->type(), 16));
+}
+
 void countUpdates()
 {
     allUpdates = 0;
@@ -114,6 +136,69 @@ void TestSpokenUpdates::quietUntilTheWindowShows()
     QVERIFY2(earlyUpdates.isEmpty(), qPrintable(earlyUpdates.join(u" | ")));
     qInfo("%d updates from the name box to the first question", allUpdates);
     QVERIFY2(allUpdates < 30, qPrintable(QString::number(allUpdates)));
+}
+
+// A box being built tells the screen reader nothing either: a caret set in
+// its text field before it shows is taken, right after a click from the
+// screen reader's review, for what the click did, and read in place of the
+// box. Once it shows it speaks as any box; and a box that comes while the
+// game's window is being built (the start's warning, an error report)
+// keeps quiet with it.
+void TestSpokenUpdates::boxQuietUntilItShows_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("windowBuilt");
+    QTest::newRow("name box") << u"name"_s << false;
+    QTest::newRow("new game's question") << u"question"_s << false;
+    QTest::newRow("warning, the game's window being built") << u"warning"_s << true;
+    QTest::newRow("error report, the game's window being built") << u"error"_s << true;
+}
+
+void TestSpokenUpdates::boxQuietUntilItShows()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, windowBuilt);
+    boxEarlyUpdates.clear();
+    boxShownUpdates.clear();
+    QAccessible::installUpdateHandler(boxUpdate);
+    std::unique_ptr<TavolaForm> building;
+    if (windowBuilt) {
+        building = std::make_unique<TavolaForm>();
+        building->buildControls();
+    }
+
+    QtToolkit toolkit;
+    bool answered = false;
+    BoxCloser closer([&](QWidget *shown) {
+        // Answered once it has the keyboard, as a player would.
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && shown->isAncestorOf(QApplication::focusWidget()));
+        QCoreApplication::sendPostedEvents();
+        QTest::keyClicks(QApplication::focusWidget(), u"Ugo"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        answered = true;
+    });
+    if (box == u"name")
+        toolkit.inputBox(u"Come ti chiami?"_s);
+    else if (box == u"question")
+        toolkit.msgBox(u"INIZIAMO UNA NUOVA GARA  ?"_s, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question, QMessageBox::No, u"INIZIARE NUOVA GARA"_s);
+    else if (box == u"warning")
+        toolkit.msgBox(u"Attenzione: il record di questa partita non potrà essere registrato."_s,
+                       QMessageBox::Ok, QMessageBox::Warning, QMessageBox::NoButton, QString());
+    else
+        toolkit.errorReport(u"Il file «/tmp/a.txt» non si può leggere."_s);
+    QVERIFY(answered);
+    QVERIFY2(boxEarlyUpdates.isEmpty(), qPrintable(boxEarlyUpdates.join(u" | ")));
+    QVERIFY2(boxShownUpdates.contains(QAccessible::Focus),
+             "the box that showed told nothing of its focus");
+    // Each guard gone, the updates reach the handler they were held from.
+    if (building) {
+        building->show();
+        QVERIFY(QTest::qWaitForWindowExposed(building.get()));
+    }
+    QVERIFY2(QAccessible::installUpdateHandler(nullptr) == &boxUpdate,
+             "a guard kept its place in front of the handler");
 }
 
 // The bridge takes the updates again.

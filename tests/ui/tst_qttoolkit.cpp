@@ -3,6 +3,8 @@
 
 #include "ui/qttoolkit.h"
 
+#include "boxcloser.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,28 +17,6 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-
-// Acts on the next modal box as soon as it is open, as a person would.
-class BoxCloser : public QObject
-{
-public:
-    explicit BoxCloser(std::function<void(QWidget *)> act) : m_act(std::move(act))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (QWidget *box = QApplication::activeModalWidget()) {
-                m_timer.stop();
-                title = box->windowTitle();
-                m_act(box);
-            }
-        });
-        m_timer.start(10);
-    }
-    QString title;
-
-private:
-    std::function<void(QWidget *)> m_act;
-    QTimer m_timer;
-};
 
 class TestQtToolkit : public QObject
 {
