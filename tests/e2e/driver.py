@@ -11,10 +11,11 @@ it needs a bus):
   driver.py run [--display WxH] [--wm] [--a11y-bus] [--orca] [--weston] -- CMD...
 starts a virtual X display of its own (Xvfb picks a free number; the server
 never resets, so a probe leaving does not drop the program), then a window
-manager, the accessibility bus, the Orca screen reader (speech and braille
-off, every utterance in $ORCA_LOG) or a Weston nested in the display
-($WAYLAND_DISPLAY), as asked; runs CMD with them; stops them all; exits
-with CMD's status.
+manager, the accessibility bus, the Orca screen reader (braille off, its
+speech sent to a synthesizer that sounds nothing and records each utterance
+and each stop in $QUIZZOLO_SPEECH_RECORD, its debug log in $ORCA_LOG) or a
+Weston nested in the display ($WAYLAND_DISPLAY), as asked; runs CMD with
+them; stops them all; exits with CMD's status.
   driver.py greet NAME [TITLE]
 types NAME into the name box and closes the greeting (for bench/compare.sh).
 Every wait polls a condition with a deadline; none waits on the clock alone."""
@@ -106,19 +107,68 @@ def labels(app_name="Quizzolo"):
     return {}
 
 
-# Orca's speech, as its debug log has it.
+# Orca's debug log, set while Orca runs; and what it said.
 ORCA_LOG = os.environ.get("ORCA_LOG")
+SPEECH_RECORD = os.environ.get("QUIZZOLO_SPEECH_RECORD")
 # Orca's default rate says about fifteen characters a second: a box heard
 # in under ten seconds before its button says at most this many.
+SPOKEN_RATE = 15.0
 BOX_SPOKEN_BOUND = 150
 
 
+def _speech():
+    """What Orca told its synthesizer so far: speak and stop, with times."""
+    import json
+    try:
+        with open(SPEECH_RECORD, encoding="utf-8") as record:
+            return [json.loads(line) for line in record if line.endswith("\n")]
+    except FileNotFoundError:
+        return []
+
+
 def spoken():
-    """Every utterance in Orca's log so far."""
-    import re
-    with open(ORCA_LOG, encoding="utf-8", errors="replace") as log:
-        # An utterance may hold an apostrophe ("c'è"): it ends with its line.
-        return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{[^{}]*\})?$", log.read(), re.MULTILINE)
+    """Every utterance Orca said so far, heard whole or not."""
+    return [e["text"] for e in _speech() if e["kind"] == "speak"]
+
+
+def _listened():
+    """Each utterance with whether a listener heard it whole, and the time
+    the synthesizer falls silent. The synthesizer says one utterance after
+    another at Orca's rate; a stop silences the one it is saying and drops
+    those waiting."""
+    said, waiting, silent = [], [], 0.0
+    for event in _speech():
+        if event["kind"] == "stop":
+            for utterance in waiting:
+                if utterance["ends"] > event["t"]:
+                    utterance["whole"] = False
+            waiting, silent = [], event["t"]
+            continue
+        starts = max(event["t"], silent)
+        silent = starts + len(event["text"]) / SPOKEN_RATE
+        utterance = dict(text=event["text"], ends=silent, whole=True)
+        said.append(utterance)
+        waiting.append(utterance)
+    return said, silent
+
+
+def heard_whole():
+    """For each utterance in spoken(), whether a listener has heard it whole
+    (once listen() has returned, every one is finished)."""
+    said, _ = _listened()
+    now = time.monotonic()
+    return [u["whole"] and u["ends"] <= now for u in said]
+
+
+def listen(quiet=1.0, timeout=60.0):
+    """Waits as a listener does before the next key: until Orca has said
+    all it had to say, and has said nothing more for a moment."""
+    def done():
+        speech = _speech()
+        last = speech[-1]["t"] if speech else 0.0
+        now = time.monotonic()
+        return now >= _listened()[1] and now >= last + quiet
+    wait_for("Orca to fall silent", done, timeout)
 
 
 def spoken_box(first_words, button="OK"):
@@ -227,10 +277,22 @@ def _a11y_bus(env, procs):
 
 
 def _orca(work, env, procs):
+    import json
     log = os.path.join(work, "orca.log")
-    orca_env = dict(env, HOME=work)
-    orca = subprocess.Popen(["orca", "-u", os.path.join(work, "prefs"), "-d", "braille", "-d",
-                             "braille-monitor", "-d", "speech", "--debug-file", log],
+    prefs = os.path.join(work, "prefs")
+    os.mkdir(prefs)
+    # Orca's own settings, but for its synthesizer: one that records.
+    general = {"speechServerFactory": "speech_record", "speechFactoryModules": ["speech_record"],
+               "enableSpeech": True, "startingProfile": ["Default", "default"],
+               "activeProfile": ["Default", "default"]}
+    with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
+        json.dump({"general": general, "pronunciations": {}, "keybindings": {},
+                   "profiles": {"default": dict(general, profile=["Default", "default"])}},
+                  settings)
+    env["QUIZZOLO_SPEECH_RECORD"] = os.path.join(work, "speech.jsonl")
+    orca_env = dict(env, HOME=work, PYTHONPATH=os.path.dirname(os.path.abspath(__file__)))
+    orca = subprocess.Popen(["orca", "-u", prefs, "-d", "braille", "-d", "braille-monitor",
+                             "--debug-file", log],
                             env=orca_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     procs.append(orca)
     env["ORCA_LOG"] = log

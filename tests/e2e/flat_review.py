@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quizzolo authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A new game chosen from Orca's flat review, heard: the review finds
+"nuovo" on the menu bar and clicks it, then finds "Sì" in the box and clicks
+it, as a blind pupil who reads the window line by line does; the new game's
+name box, greeting, first question and verdict are each heard whole.
+
+The player listens before each key, as a pupil does. Orca's click on "nuovo"
+is reported back to it after the box has come, and its mouse press stops
+the box's speech: that is the screen reader's, as a bare Qt program shows,
+and is not checked here.
+
+Run by driver.py run, with a window manager and --orca."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import driver  # noqa: E402
+from driver import fail, finished, listen, window, xdo  # noqa: E402
+
+BIN = sys.argv[1]
+HOME, ENV = driver.game_home("quizzolo-flat-review-")
+
+
+def key(*keys):
+    for name in keys:
+        listen()
+        xdo("key", name)
+
+
+def orca_key(name):
+    """A key pressed with Orca's own (Insert)."""
+    listen()
+    xdo("keydown", "Insert")
+    xdo("key", name)
+    xdo("keyup", "Insert")
+
+
+def said_after(start, what, test, timeout=60):
+    """Waits for Orca to say, after the start-th utterance, one that passes
+    test; returns its place in spoken()."""
+    def found():
+        spoken = driver.spoken()
+        return next((i for i in range(start, len(spoken)) if test(spoken[i])), None)
+    return driver.wait_for("Orca to say " + what, lambda: (found(),) if found() is not None
+                           else None, timeout=timeout)[0]
+
+
+def heard(start, what, test):
+    """Fails unless Orca, after the start-th utterance, said one that passes
+    test and the listener heard it whole; returns it."""
+    at = said_after(start, what, test)
+    listen()
+    utterance = driver.spoken()[at]
+    if not driver.heard_whole()[at]:
+        fail("%s was said, but stopped before its end: %r" % (what, utterance))
+    return utterance
+
+
+def main():
+    driver.wait_for("Orca to start", lambda: driver.spoken())
+    proc = subprocess.Popen([BIN], env=ENV)
+    name_box = window("^Quizzolo$")
+    said_after(0, "the name box", lambda u: "Come ti chiami?" in u)
+    listen()
+    xdo("type", "--delay", "20", "Lia")
+    key("Return")
+    greeting = window("^Quizzolo$", exclude=[name_box])
+    key("Return")
+    game = window("tavola pitagorica")
+    said_after(0, "the first question", lambda u: u.startswith("Quanto fa"))
+
+    # The review reads the top line (the menu bar), steps to its second word
+    # and clicks it.
+    key("KP_Subtract")
+    orca_key("KP_7")
+    mark = len(driver.spoken())
+    key("KP_6")
+    said_after(mark, "nuovo, in the review", lambda u: u == "nuovo")
+    key("KP_Divide")
+    box = window("^INIZIARE NUOVA GARA$")
+    said_after(mark, "the box's question", lambda u: "INIZIAMO UNA NUOVA GARA" in u)
+
+    # In the box, the review's last line holds its buttons: "Sì No".
+    key("KP_Subtract")
+    orca_key("KP_9")
+    mark = len(driver.spoken())
+    key("KP_4")
+    said_after(mark, "Sì, in the review", lambda u: u == "Sì")
+    mark = len(driver.spoken())
+    key("KP_Divide")
+
+    window("^Quizzolo$", exclude=[name_box, greeting, box])
+    checks = [heard(mark, "the new name box", lambda u: "Come ti chiami?" in u)]
+    listen()
+    xdo("type", "--delay", "20", "Ugo")
+    mark = len(driver.spoken())
+    key("Return")
+    checks.append(heard(mark, "the greeting", lambda u: "Ugo vediamo se sei" in u))
+    mark = len(driver.spoken())
+    key("Return")
+    window("tavola pitagorica", exclude=[game])
+    question = heard(mark, "the first question", lambda u: u.startswith("Quanto fa"))
+    checks.append(question)
+    first, second = map(int, re.findall(r"\d+", question)[:2])
+    listen()
+    xdo("type", str(first * second))
+    mark = len(driver.spoken())
+    key("Return")
+    checks.append(heard(mark, "the verdict", lambda u: u.startswith("Esatto")))
+    key("alt+x")
+    if finished(proc) != 0:
+        fail("the program did not end with status 0")
+    print("heard whole after Sì, clicked in the review:")
+    for utterance in checks:
+        print("  " + utterance)
+
+
+driver.run(main, HOME)
