@@ -195,10 +195,17 @@ def check_box_length(utterances):
 
 
 def run(main, home):
-    """Runs a test's main, then removes the HOME it gave the game."""
+    """Runs a test's main, then removes the HOME it gave the game. A test
+    that fails with the screen reader running shows what it said last."""
     import shutil
     try:
         main()
+    except SystemExit as failed:
+        if failed.code and SPEECH_RECORD:
+            print("Orca's last words (speak, or stop):")
+            for event in _speech()[-20:]:
+                print("  %.2f %s" % (event["t"], event.get("text", "(stop)")))
+        raise
     finally:
         shutil.rmtree(home, ignore_errors=True)
 

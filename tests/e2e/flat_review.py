@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Quizzolo authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A new game chosen from Orca's flat review: the review finds "nuovo" on
-the menu bar and clicks it, then finds "Sì" in the box and clicks it, as a
-blind pupil who reads the window line by line does; the new game's name box
-is said, and its greeting, first question and verdict are each heard whole.
+"""A new game begun from Orca's flat review: the review reads the window,
+"nuovo" comes by its key, and the review finds "Sì" in the box and clicks
+it, as a blind pupil who reads the window line by line does; the new game's
+name box is said, and its greeting, first question and verdict are each
+heard whole.
 
 The player listens before each key, as a pupil does. Orca's own click
 reaches it as a mouse press, which it may handle only after the game has
-answered it: it then stops what it has begun to say, or takes the window
-come up meanwhile silently as its place of focus. That race is the screen
-reader's, and not checked here: the box's question after the click on
-"nuovo" may go unsaid.
+answered it: it then stops what it has begun to say, takes the window come
+up meanwhile silently as its place of focus, or misses that window. That
+race is the screen reader's, and not checked here: so "nuovo" is not
+clicked in the review (the box would come up, unheard, in some runs).
+Orca's click may also hold back the keys for a while, hence the long waits.
 
 Run by driver.py run, with a window manager and --orca."""
 import os
@@ -41,7 +43,7 @@ def orca_key(name):
     xdo("keyup", "Insert")
 
 
-def said_after(start, what, test, timeout=60):
+def said_after(start, what, test, timeout=120):
     """Waits for Orca to say, after the start-th utterance, one that passes
     test; returns its place in spoken()."""
     def found():
@@ -75,16 +77,13 @@ def main():
     game = window("tavola pitagorica")
     said_after(0, "the first question", lambda u: u.startswith("Quanto fa"))
 
-    # The review reads the top line (the menu bar), steps to its second word
-    # and clicks it.
+    # The review reads the window; "nuovo" by its key.
     key("KP_Subtract")
     orca_key("KP_7")
     mark = len(driver.spoken())
-    key("KP_6")
-    said_after(mark, "nuovo, in the review", lambda u: u == "nuovo")
-    key("KP_Divide")
+    key("ctrl+n")
     box = window("^INIZIARE NUOVA GARA$")
-    said_after(mark, "the box's button", lambda u: "No push button" in u)
+    said_after(mark, "the box", lambda u: "INIZIAMO UNA NUOVA GARA" in u)
 
     # In the box, the review's last line holds its buttons: "Sì No".
     key("KP_Subtract")
