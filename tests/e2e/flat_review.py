@@ -48,9 +48,8 @@ def said_after(start, what, test, timeout=120):
     test; returns its place in spoken()."""
     def found():
         spoken = driver.spoken()
-        return next((i for i in range(start, len(spoken)) if test(spoken[i])), None)
-    return driver.wait_for("Orca to say " + what, lambda: (found(),) if found() is not None
-                           else None, timeout=timeout)[0]
+        return [i for i in range(start, len(spoken)) if test(spoken[i])][:1]
+    return driver.wait_for("Orca to say " + what, found, timeout=timeout)[0]
 
 
 def heard(start, what, test):

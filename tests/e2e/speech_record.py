@@ -64,32 +64,12 @@ class SpeechServer(speechserver.SpeechServer):
     def stop(self):
         _write("stop")
 
-    def shutdown(self):
+    # What a synthesizer is asked besides: nothing to record.
+    def _nothing(self, *args, **kwargs):
         pass
 
-    def reset(self, text=None, acss=None):
-        pass
-
-    def increaseSpeechRate(self, step=5):
-        pass
-
-    def decreaseSpeechRate(self, step=5):
-        pass
-
-    def increaseSpeechPitch(self, step=0.5):
-        pass
-
-    def decreaseSpeechPitch(self, step=0.5):
-        pass
-
-    def increaseSpeechVolume(self, step=0.5):
-        pass
-
-    def decreaseSpeechVolume(self, step=0.5):
-        pass
-
-    def updateCapitalizationStyle(self):
-        pass
-
-    def updatePunctuationLevel(self):
-        pass
+    shutdown = reset = _nothing
+    increaseSpeechRate = decreaseSpeechRate = _nothing
+    increaseSpeechPitch = decreaseSpeechPitch = _nothing
+    increaseSpeechVolume = decreaseSpeechVolume = _nothing
+    updateCapitalizationStyle = updatePunctuationLevel = _nothing
