@@ -50,10 +50,20 @@ QString shortDate(const QDate &date, const QLocale &locale = QLocale());
 // The date as it is said in Italian: "14 dicembre 2026".
 QString spokenDate(const QDate &date);
 
-// The text with every control character (C0 but tab and line ends, DEL,
-// C1) and every direction embedding, override or isolate shown as U+FFFD:
-// a name from a file anyone may write can neither reorder nor hide what
-// stands around it.
-QString neutralised(const QString &text);
+// Where a text from a file anyone may write is shown.
+enum class ShownIn {
+    // A caption of its own: tabs and line ends stay, as do joiners and
+    // marks that shape a name; every other control character (C0, DEL, C1)
+    // and every direction embedding, override or isolate goes.
+    Caption,
+    // A field of a line of tab-parted fields, in a terminal or a table:
+    // every control, format or direction character (a tab, an escape, a
+    // right-to-left mark), line separators and lone surrogates go.
+    Field,
+};
+
+// The text with what could reorder or hide what stands around it shown as
+// U+FFFD.
+QString shownSafely(const QString &text, ShownIn where);
 
 } // namespace textnumber

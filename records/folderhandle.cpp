@@ -11,7 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace records {
@@ -51,8 +56,9 @@ bool trustedLink(const struct stat &folder, const struct stat &link)
             || link.st_uid == folder.st_uid;
 }
 
-} // namespace
-
+// One step of a walk from the root: the folder `part` inside the open
+// folder fd, whose path is `shown` (ending with a separator). -1 with errno
+// and the reason in `why`.
 int openSubfolder(int fd, const QByteArray &part, const QString &shown, QString *why)
 {
     int next = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -79,6 +85,8 @@ int openSubfolder(int fd, const QByteArray &part, const QString &shown, QString 
     return next;
 }
 
+// Opens a folder, step by step from the root, following a symbolic link
+// only where no one but root or the folder's owner could have put it.
 int openFolder(const QString &path, QString *why)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -101,6 +109,239 @@ int openFolder(const QString &path, QString *why)
     return fd;
 }
 
+QString diskKind(const struct statfs &disk)
+{
+    switch (quint32(disk.f_type)) {
+    case 0xEF53:
+        return QStringLiteral("ext4");
+    case 0x01021994:
+        return QStringLiteral("tmpfs");
+    case 0x858458F6:
+        return QStringLiteral("ramfs");
+    case 0x6969:
+        return QStringLiteral("nfs");
+    case 0xFF534D42:
+        return QStringLiteral("cifs");
+    case 0xFE534D42:
+        return QStringLiteral("smb2");
+    case 0x517B:
+        return QStringLiteral("smb");
+    case 0x65735546:
+        return QStringLiteral("fuse");
+    case 0x4D44:
+        return QStringLiteral("vfat");
+    case 0x2011BAB0:
+        return QStringLiteral("exfat");
+    case 0x5346544E:
+        return QStringLiteral("ntfs");
+    case 0x9123683E:
+        return QStringLiteral("btrfs");
+    case 0x58465342:
+        return QStringLiteral("xfs");
+    case 0x794C7630:
+        return QStringLiteral("overlay");
+    case 0x47504653:
+        return QStringLiteral("gpfs");
+    case 0x0BD00BD0:
+        return QStringLiteral("lustre");
+    case 0x73717368:
+        return QStringLiteral("squashfs");
+    case 0xF2F52010:
+        return QStringLiteral("f2fs");
+    case 0x2FC12FC1:
+        return QStringLiteral("zfs");
+    }
+    return QStringLiteral("0x%1").arg(quint32(disk.f_type), 0, 16);
+}
+
+qint64 msOf(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+bool sameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+FileVersion FileVersion::of(const struct stat &st)
+{
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool FileVersion::sameFile(const FileVersion &other) const
+{
+    return there && other.there && device == other.device && inode == other.inode;
+}
+
+bool FileVersion::operator==(const FileVersion &other) const
+{
+    if (!there || !other.there)
+        return there == other.there;
+    return sameFile(other) && size == other.size && sameTime(modified, other.modified)
+            && sameTime(changed, other.changed);
+}
+
+int writeAll(int fd, const QByteArray &bytes, off_t offset)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done),
+                                   offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return 0;
+}
+
+OpenFile::~OpenFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+OpenFile &OpenFile::operator=(OpenFile &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool OpenFile::stat(struct stat *st) const
+{
+    return m_fd >= 0 && ::fstat(m_fd, st) == 0;
+}
+
+FileVersion OpenFile::version() const
+{
+    struct stat st;
+    return stat(&st) ? FileVersion::of(st) : FileVersion();
+}
+
+std::optional<QByteArray> OpenFile::readHead(qint64 limit) const
+{
+    QByteArray bytes(limit, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+int OpenFile::writeAt(const QByteArray &bytes, off_t offset) const
+{
+    return writeAll(m_fd, bytes, offset);
+}
+
+int OpenFile::rewrite(const QByteArray &bytes) const
+{
+    if (const int error = writeAll(m_fd, bytes))
+        return error;
+    if (::ftruncate(m_fd, bytes.size()) != 0 || ::fsync(m_fd) != 0)
+        return errno;
+    return 0;
+}
+
+qint64 OpenFile::touchedAtMs() const
+{
+    struct stat st;
+    if (::futimens(m_fd, nullptr) != 0 || ::fstat(m_fd, &st) != 0)
+        return -1;
+    return msOf(st.st_mtim);
+}
+
+bool OpenFile::frozen() const
+{
+    int flags = 0;
+    return ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+}
+
+int OpenFile::tryLock() const
+{
+    return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+bool folderOpens(const QString &path, QString *why)
+{
+    const int fd = openFolder(path, why);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+QString diskAt(const QString &path)
+{
+    struct statfs disk;
+    return ::statfs(QFile::encodeName(path).constData(), &disk) == 0 ? diskKind(disk) : QString();
+}
+
+QString makeFolders(const QString &path)
+{
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString walked = QStringLiteral("/");
+    QString why;
+    for (const QByteArray &part : QFile::encodeName(path).split('/')) {
+        if (fd < 0)
+            break;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const bool made = ::mkdirat(fd, part.constData(), 0777) == 0;
+        if (!made && errno != EEXIST) {
+            why = qt_error_string(errno);
+            ::close(fd);
+            return why;
+        }
+        struct stat above;
+        const bool setgid = ::fstat(fd, &above) == 0 && (above.st_mode & S_ISGID);
+        const int next = openSubfolder(fd, part, walked, &why);
+        ::close(fd);
+        fd = next;
+        walked += QFile::decodeName(part) + u'/';
+        struct stat st;
+        if (made && setgid && fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+            ::fchmod(fd,
+                     (st.st_mode & 07777) | S_ISGID | S_IRGRP | S_IXGRP
+                             | (above.st_mode & S_IWGRP));
+    }
+    if (fd < 0)
+        return why;
+    ::close(fd);
+    return QString();
+}
+
+std::unique_ptr<FolderHandle> FolderHandle::open(const QString &path, QString *why)
+{
+    std::unique_ptr<FolderHandle> folder(new FolderHandle);
+    folder->m_path = path.endsWith(u'/') ? path : path + u'/';
+    folder->m_fd = openFolder(folder->m_path, why);
+    if (folder->m_fd < 0)
+        return nullptr;
+    if (::fstat(folder->m_fd, &folder->m_self) == 0) {
+        folder->m_shared = folder->m_self.st_uid != ::geteuid()
+                || (folder->m_self.st_mode & (S_IWGRP | S_IWOTH));
+        folder->m_setgid = folder->m_self.st_mode & S_ISGID;
+    }
+    return folder;
+}
+
 FolderHandle::FolderHandle(const QString &path) : m_path(path.endsWith(u'/') ? path : path + u'/')
 {
     QString why;
@@ -109,11 +350,134 @@ FolderHandle::FolderHandle(const QString &path) : m_path(path.endsWith(u'/') ? p
         throw QuizError(QCoreApplication::translate("FolderHandle",
                                                     "Impossibile aprire la cartella «%1»: %2")
                                 .arg(shortened(m_path), why));
-    struct stat st;
-    if (::fstat(m_fd, &st) == 0) {
-        m_shared = st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH));
-        m_setgid = st.st_mode & S_ISGID;
+    if (::fstat(m_fd, &m_self) == 0) {
+        m_shared = m_self.st_uid != ::geteuid() || (m_self.st_mode & (S_IWGRP | S_IWOTH));
+        m_setgid = m_self.st_mode & S_ISGID;
     }
+}
+
+QString FolderHandle::disk() const
+{
+    struct statfs disk;
+    return ::fstatfs(m_fd, &disk) == 0 ? diskKind(disk) : QString();
+}
+
+std::optional<struct statvfs> FolderHandle::space() const
+{
+    struct statvfs disk;
+    if (::fstatvfs(m_fd, &disk) != 0)
+        return std::nullopt;
+    return disk;
+}
+
+bool FolderHandle::mayAccess(const QString &name, int mode) const
+{
+    return ::faccessat(m_fd, QFile::encodeName(name).constData(), mode, AT_EACCESS) == 0;
+}
+
+FileVersion FolderHandle::version(const QString &name) const
+{
+    struct stat st;
+    return look(name, &st) ? FileVersion::of(st) : FileVersion();
+}
+
+bool FolderHandle::lookThrough(const QString &name, struct stat *st) const
+{
+    return ::fstatat(m_fd, QFile::encodeName(name).constData(), st, 0) == 0;
+}
+
+QStringList FolderHandle::namesStartingWith(const QString &prefix) const
+{
+    QStringList names;
+    const int copy = ::dup(m_fd);
+    DIR *dir = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.startsWith(prefix))
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+OpenFile FolderHandle::createExclusive(const QString &name) const
+{
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        shareNew(fd);
+    return OpenFile(fd);
+}
+
+void FolderHandle::replace(const QString &name, const QByteArray &bytes) const
+{
+    writeNew(freshName(name), bytes, name);
+    try {
+        rename(freshName(name), name);
+    } catch (const QuizError &) {
+        discard(freshName(name));
+        throw;
+    }
+}
+
+void FolderHandle::discard(const QString &name) const noexcept
+{
+    ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0);
+}
+
+int FolderHandle::removeIfSame(const QString &name, const FileVersion &judged) const
+{
+    if (version(name) == judged && ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) != 0
+        && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+int FolderHandle::link(const QString &from, const QString &to) const
+{
+    return ::linkat(m_fd, QFile::encodeName(from).constData(), m_fd,
+                    QFile::encodeName(to).constData(), 0)
+                    == 0
+            ? 0
+            : errno;
+}
+
+int FolderHandle::makeFolder(const QString &name, gid_t group, mode_t mode) const
+{
+    const QByteArray native = QFile::encodeName(name);
+    if (::mkdirat(m_fd, native.constData(), 0700) != 0)
+        return errno;
+    const int fd
+            = ::openat(m_fd, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fchown(fd, 0, group) != 0 || ::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return -error;
+    }
+    ::close(fd);
+    return 0;
+}
+
+int FolderHandle::makeFile(const QString &name, gid_t group, mode_t mode) const
+{
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    if (::fchown(fd, 0, group) != 0 || ::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    ::close(fd);
+    return 0;
 }
 
 FolderHandle::~FolderHandle()
@@ -127,10 +491,15 @@ void FolderHandle::fail(const QString &what, const QString &name, int error) con
     fail(what, name, qt_error_string(error));
 }
 
+QString FolderHandle::failure(const QString &what, const QString &name, const QString &reason) const
+{
+    return QCoreApplication::translate("FolderHandle", "%1 il file «%2»: %3")
+            .arg(what, QDir::toNativeSeparators(pathOf(name)), reason);
+}
+
 void FolderHandle::fail(const QString &what, const QString &name, const QString &reason) const
 {
-    throw QuizError(QCoreApplication::translate("FolderHandle", "%1 il file «%2»: %3")
-                            .arg(what, QDir::toNativeSeparators(pathOf(name)), reason));
+    throw QuizError(failure(what, name, reason));
 }
 
 void FolderHandle::shareNew(int fd) const
@@ -149,8 +518,9 @@ bool FolderHandle::look(const QString &name, struct stat *st) const
     return ::fstatat(m_fd, QFile::encodeName(name).constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-int FolderHandle::openExisting(const QString &name, int access) const
+OpenFile FolderHandle::openExisting(const QString &name, int access, bool noLinks) const
 {
+    const bool refuseLinks = m_shared || noLinks;
     const QString what = access == O_RDONLY
             ? QCoreApplication::translate("FolderHandle", "Impossibile leggere")
             : QCoreApplication::translate("FolderHandle", "Impossibile scrivere");
@@ -158,13 +528,13 @@ int FolderHandle::openExisting(const QString &name, int access) const
     // Never blocks on a FIFO; what it opened is looked at, not the name.
     const int fd
             = ::openat(m_fd, native.constData(),
-                       access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (m_shared ? O_NOFOLLOW : 0));
+                       access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (refuseLinks ? O_NOFOLLOW : 0));
     struct stat st;
     if (fd < 0) {
         const int error = errno;
         // A link here, or a socket (which cannot be opened at all): say what
         // it is.
-        if (::fstatat(m_fd, native.constData(), &st, m_shared ? AT_SYMLINK_NOFOLLOW : 0) == 0
+        if (::fstatat(m_fd, native.constData(), &st, refuseLinks ? AT_SYMLINK_NOFOLLOW : 0) == 0
             && !S_ISREG(st.st_mode))
             fail(what, name, oddKind(st));
         fail(what, name, error);
@@ -179,30 +549,16 @@ int FolderHandle::openExisting(const QString &name, int access) const
         fail(what, name, oddKind(st));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return OpenFile(fd);
 }
 
 QByteArray FolderHandle::readHead(const QString &name, qint64 limit) const
 {
-    const int fd = openExisting(name, O_RDONLY);
-    QByteArray bytes(limit, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(QCoreApplication::translate("FolderHandle", "Impossibile leggere"), name, error);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    bytes.truncate(done);
-    return bytes;
+    const OpenFile file = openExisting(name, O_RDONLY);
+    const auto bytes = file.readHead(limit);
+    if (!bytes)
+        fail(QCoreApplication::translate("FolderHandle", "Impossibile leggere"), name, errno);
+    return *bytes;
 }
 
 void FolderHandle::createIfMissing(const QString &name) const
@@ -248,15 +604,8 @@ void FolderHandle::writeNew(const QString &name, const QByteArray &bytes, const 
         ::unlinkat(m_fd, native.constData(), 0);
         fail(what, name, error);
     };
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            abandon(n < 0 ? errno : EIO, true);
-        done += n;
-    }
+    if (const int error = writeAll(fd, bytes))
+        abandon(error, true);
     if (::fsync(fd) != 0)
         abandon(errno, true);
     if (::close(fd) != 0)

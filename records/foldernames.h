@@ -18,6 +18,14 @@ inline constexpr QLatin1String lockFileName{"record.lock"};
 // token; once linked to the lock's name it goes.
 inline constexpr QLatin1String lockAttemptPrefix{"record.lock."};
 
+// The server's clock is read from a file of this copy's own by this name
+// and a few hex digits, made and removed at once.
+inline constexpr QLatin1String clockProbePrefix{"record.lock.probe."};
+// A store kept for later in the player's own data folder, one per record
+// folder: the prefix, a digest of the folder's path, the suffix.
+inline constexpr QLatin1String keptPrefix{"pending-"};
+inline constexpr QLatin1String keptSuffix{".journal"};
+
 // A file's next text, written beside it before it takes the file's name.
 inline QString freshName(const QString &name)
 {

@@ -246,63 +246,44 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
     const gid_t gid = gr->gr_gid;
     const QString clean = QDir::cleanPath(path);
     const QString above = QFileInfo(clean).path();
-    const QByteArray last = QFile::encodeName(QFileInfo(clean).fileName());
     QString why;
-    const int parent = openFolder(above, &why);
-    if (parent < 0)
+    const auto parent = FolderHandle::open(above, &why);
+    if (!parent)
         return QCoreApplication::translate("FolderReport", "«%1»: %2").arg(above, why);
-    if (::mkdirat(parent, last.constData(), 0700) == 0) {
-        const int fd = ::openat(parent, last.constData(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 02775) != 0) {
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            ::close(parent);
-            return qt_error_string(error);
-        }
-        ::close(fd);
+    const QString name = QFileInfo(clean).fileName();
+    if (const int made = parent->makeFolder(name, gid, 02775); made == 0) {
         text += QCoreApplication::translate("FolderReport",
                                             "Creata la cartella %1 (root:%2, 2775)\n")
                         .arg(path, group);
-    } else if (errno == EEXIST) {
+    } else if (made == EEXIST) {
         text += QCoreApplication::translate("FolderReport",
                                             "La cartella %1 c'è già: non la cambio\n")
                         .arg(path);
+    } else if (made < 0) {
+        return qt_error_string(-made);
     } else {
-        const int error = errno;
-        ::close(parent);
         return QCoreApplication::translate("FolderReport", "«%1»: %2")
-                .arg(path, qt_error_string(error));
+                .arg(path, qt_error_string(made));
     }
-    const int dir = openSubfolder(parent, last, above + u'/', &why);
-    ::close(parent);
-    if (dir < 0)
+    const auto dir = FolderHandle::open(clean, &why);
+    if (!dir)
         return why;
-    for (QLatin1String name : {recordFileName, holderFileName}) {
-        const int fd = ::openat(dir, QFile::encodeName(name).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) {
+    for (QLatin1String file : {recordFileName, holderFileName}) {
+        const int error = dir->makeFile(file, gid, 0664);
+        if (error == EEXIST) {
             text += QCoreApplication::translate("FolderReport",
                                                 "Il file %1%2 c'è già: non lo cambio\n")
-                            .arg(path, name);
+                            .arg(path, file);
             continue;
         }
-        if (fd < 0 || ::fchown(fd, 0, gid) != 0 || ::fchmod(fd, 0664) != 0) {
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            ::close(dir);
+        if (error != 0)
             return QCoreApplication::translate("FolderReport", "«%1%2»: %3")
-                    .arg(path, name, qt_error_string(error));
-        }
-        ::close(fd);
+                    .arg(path, file, qt_error_string(error));
         text += QCoreApplication::translate("FolderReport",
                                             "Creato il file %1%2, vuoto (root:%3, 0664)\n")
-                        .arg(path, name, group);
+                        .arg(path, file, group);
     }
-    disk = diskOf(dir);
-    ::close(dir);
+    disk = dir->disk();
     return QString();
 }
 

@@ -15,9 +15,6 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace records {
@@ -38,8 +35,7 @@ QStringList storeNames()
 // file nobody may write (a teacher freezing the record).
 bool mayWrite(const FolderHandle &folder, const QString &name, const struct stat &st)
 {
-    return (st.st_mode & 0222)
-            && ::faccessat(folder.fd(), QFile::encodeName(name).constData(), W_OK, AT_EACCESS) == 0;
+    return (st.st_mode & 0222) && folder.mayAccess(name, W_OK);
 }
 
 QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlace)
@@ -50,23 +46,19 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
         return QString();
     if (S_ISLNK(st.st_mode) && folder.shared())
         return QCoreApplication::translate("Forecast", "Il file «%1» %2").arg(shown, oddKind(st));
-    const QByteArray native = QFile::encodeName(name);
-    if (::fstatat(folder.fd(), native.constData(), &st, 0) == 0 && !S_ISREG(st.st_mode))
+    if (folder.lookThrough(name, &st) && !S_ISREG(st.st_mode))
         return QCoreApplication::translate("Forecast", "Il file «%1» %2").arg(shown, oddKind(st));
-    if (::faccessat(folder.fd(), native.constData(), R_OK, AT_EACCESS) != 0)
+    if (!folder.mayAccess(name, R_OK))
         return QCoreApplication::translate("Forecast", "Il file «%1» non si può leggere: %2")
                 .arg(shown, qt_error_string(errno));
-    int fd = -1;
+    bool frozen = false;
     try {
-        fd = folder.openExisting(name, O_RDONLY);
+        const OpenFile file = folder.openExisting(name, O_RDONLY);
+        frozen = file.frozen();
+        file.stat(&st);
     } catch (const QuizError &e) {
         return e.message();
     }
-    int flags = 0;
-    const bool frozen = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-            && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
-    ::fstat(fd, &st);
-    ::close(fd);
     if (frozen)
         return QCoreApplication::translate("Forecast",
                                            "Il file «%1» è protetto contro ogni modifica")
@@ -81,9 +73,9 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
                 .arg(shown);
     // In a folder with the sticky bit (as /tmp) only a file's owner may
     // replace it.
-    struct stat dir;
-    if (!inPlace && ::geteuid() != 0 && ::fstat(folder.fd(), &dir) == 0 && (dir.st_mode & S_ISVTX)
-        && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid())
+    const struct stat &dir = folder.self();
+    if (!inPlace && ::geteuid() != 0 && (dir.st_mode & S_ISVTX) && dir.st_uid != ::geteuid()
+        && st.st_uid != ::geteuid())
         return QCoreApplication::translate(
                        "Forecast",
                        "Il file «%1» è di un altro utente e la sua cartella permette "
@@ -98,31 +90,28 @@ QString fileProblem(const FolderHandle &folder, const QString &name, bool inPlac
 // a store makes its lock on any disk, and removed again.
 QString lockProblem(const FolderHandle &folder)
 {
-    const QByteArray trial = QFile::encodeName(
-            lockAttemptName(QByteArray::number(QRandomGenerator::system()->generate64(), 16)));
-    const int fd = ::openat(folder.fd(), trial.constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const QString trial
+            = lockAttemptName(QByteArray::number(QRandomGenerator::system()->generate64(), 16));
+    if (!folder.createExclusive(trial).isOpen())
         return QCoreApplication::translate(
                        "Forecast",
                        "Nella cartella «%1» non si può prendere il blocco del record: %2")
                 .arg(shortened(folder.path()), qt_error_string(errno));
-    ::close(fd);
-    ::unlinkat(folder.fd(), trial.constData(), 0);
+    folder.discard(trial);
     return QString();
 }
 
 QString folderProblem(const FolderHandle &folder, int filesToMake)
 {
     const QString shown = shortened(folder.path());
-    if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+    if (!folder.mayAccess(QStringLiteral("."), W_OK | X_OK))
         return QCoreApplication::translate("Forecast",
                                            "Nella cartella «%1» non si può scrivere: %2")
                 .arg(shown, qt_error_string(errno));
     // A file system that gives no sizes (f_blocks 0) is not taken as full:
     // the trial lock below tells.
-    struct statvfs disk;
-    if (::fstatvfs(folder.fd(), &disk) == 0 && disk.f_blocks != 0) {
+    if (const auto space = folder.space(); space && space->f_blocks != 0) {
+        const struct statvfs &disk = *space;
         const bool root = ::geteuid() == 0;
         const unsigned long long blockBytes = qMax<unsigned long long>(disk.f_frsize, 4096);
         const unsigned long long freeBytes
@@ -153,9 +142,8 @@ QString folderProblem(const FolderHandle &folder, int filesToMake)
     // In a folder with the sticky bit (as /tmp) only a file's owner may
     // remove it: a store of a classmate's cut short (a logout, a power cut)
     // would leave its lock and journal for good.
-    struct stat dir;
-    if (folder.shared() && ::geteuid() != 0 && ::fstat(folder.fd(), &dir) == 0
-        && (dir.st_mode & S_ISVTX) && dir.st_uid != ::geteuid())
+    if (folder.shared() && ::geteuid() != 0 && (folder.self().st_mode & S_ISVTX)
+        && folder.self().st_uid != ::geteuid())
         return QCoreApplication::translate(
                        "Forecast",
                        "La cartella «%1» ha lo sticky bit (come /tmp): un compagno non "
@@ -189,8 +177,7 @@ QString nameTooLong(const QString &directory)
 
 bool writesInPlace(const FolderHandle &folder)
 {
-    if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0
-        || (errno != EACCES && errno != EPERM))
+    if (folder.mayAccess(QStringLiteral("."), W_OK | X_OK) || (errno != EACCES && errno != EPERM))
         return false;
     for (QLatin1String name : {recordFileName, holderFileName}) {
         struct stat st;

@@ -17,7 +17,6 @@
 #include <grp.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -229,44 +228,6 @@ QStringList userGroups()
     names.sort();
     names.removeDuplicates();
     return names;
-}
-
-// Makes every missing folder of the path, never through a link a pupil may
-// have put in place of one of them. One made inside a setgid folder is
-// setgid and group-writable like it, whatever the umask: every pupil of
-// the class stores there. Empty, or the reason.
-QString makeFolders(const QString &path)
-{
-    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QString walked = QStringLiteral("/");
-    QString why;
-    for (const QByteArray &part : QFile::encodeName(path).split('/')) {
-        if (fd < 0)
-            break;
-        if (part.isEmpty() || part == ".")
-            continue;
-        const bool made = ::mkdirat(fd, part.constData(), 0777) == 0;
-        if (!made && errno != EEXIST) {
-            why = qt_error_string(errno);
-            ::close(fd);
-            return why;
-        }
-        struct stat above;
-        const bool setgid = ::fstat(fd, &above) == 0 && (above.st_mode & S_ISGID);
-        const int next = openSubfolder(fd, part, walked, &why);
-        ::close(fd);
-        fd = next;
-        walked += QFile::decodeName(part) + u'/';
-        struct stat st;
-        if (made && setgid && fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
-            ::fchmod(fd,
-                     (st.st_mode & 07777) | S_ISGID | S_IRGRP | S_IXGRP
-                             | (above.st_mode & S_IWGRP));
-    }
-    if (fd < 0)
-        return why;
-    ::close(fd);
-    return QString();
 }
 
 } // namespace
@@ -482,76 +443,26 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
     return folder;
 }
 
-namespace {
-
-QString diskKind(const struct statfs &disk)
-{
-    switch (quint32(disk.f_type)) {
-    case 0xEF53:
-        return QStringLiteral("ext4");
-    case 0x01021994:
-        return QStringLiteral("tmpfs");
-    case 0x858458F6:
-        return QStringLiteral("ramfs");
-    case 0x6969:
-        return QStringLiteral("nfs");
-    case 0xFF534D42:
-        return QStringLiteral("cifs");
-    case 0xFE534D42:
-        return QStringLiteral("smb2");
-    case 0x517B:
-        return QStringLiteral("smb");
-    case 0x65735546:
-        return QStringLiteral("fuse");
-    case 0x4D44:
-        return QStringLiteral("vfat");
-    case 0x2011BAB0:
-        return QStringLiteral("exfat");
-    case 0x5346544E:
-        return QStringLiteral("ntfs");
-    case 0x9123683E:
-        return QStringLiteral("btrfs");
-    case 0x58465342:
-        return QStringLiteral("xfs");
-    case 0x794C7630:
-        return QStringLiteral("overlay");
-    case 0x47504653:
-        return QStringLiteral("gpfs");
-    case 0x0BD00BD0:
-        return QStringLiteral("lustre");
-    case 0x73717368:
-        return QStringLiteral("squashfs");
-    case 0xF2F52010:
-        return QStringLiteral("f2fs");
-    case 0x2FC12FC1:
-        return QStringLiteral("zfs");
-    }
-    return QStringLiteral("0x%1").arg(quint32(disk.f_type), 0, 16);
-}
-
-} // namespace
-
-QString diskOf(int fd)
-{
-    struct statfs disk;
-    return ::fstatfs(fd, &disk) == 0 ? diskKind(disk) : QString();
-}
-
 QString diskProblem(const QString &path, const QString &expected)
 {
     if (expected.isEmpty())
         return QString();
     // The folder, or the nearest folder above it that is there.
     QString there = QDir::cleanPath(path);
-    struct statfs disk;
-    while (::statfs(QFile::encodeName(there).constData(), &disk) != 0) {
+    QString found = diskAt(there);
+    while (found.isEmpty()) {
         const QString up = QFileInfo(there).path();
         if (up == there)
             return QString(); // nothing there to judge
         there = up;
+        found = diskAt(there);
     }
-    const QString found = diskKind(disk);
-    if (found == expected)
+    return diskProblem(path, expected, found);
+}
+
+QString diskProblem(const QString &path, const QString &expected, const QString &found)
+{
+    if (expected.isEmpty() || found == expected)
         return QString();
     return QCoreApplication::translate(
                    "RecordFolder",

@@ -132,13 +132,13 @@ private:
     QList<ClassLook> m_looked;
 };
 
-// The kind of disk an open file or folder is on, by its file system's
-// magic number ("nfs", "ext4", ... or the number in hex).
-QString diskOf(int fd);
 // Why the folder (or, while it is missing, the nearest folder above it) is
 // not on the kind of disk expected, in words for the player; empty when it
 // is, or when any will do.
 QString diskProblem(const QString &path, const QString &expected);
+// The same for a folder found on the disk `found`: the one check that a
+// folder is on the prepared disk, with its one sentence.
+QString diskProblem(const QString &path, const QString &expected, const QString &found);
 
 // The game's command as an administrator types it: its whole path when this
 // is the game (a distribution puts it in /usr/games, which root's PATH does

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -109,17 +108,6 @@ qint64 msOf(const timespec &t)
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The server's clock now: the time it gives a file of ours it has just
-// touched. On a network folder that is the server's time, not this
-// computer's. -1 where file times cannot be set.
-qint64 serverNow(int fd)
-{
-    struct stat st;
-    if (::futimens(fd, nullptr) != 0 || ::fstat(fd, &st) != 0)
-        return -1;
-    return msOf(st.st_mtim);
-}
-
 // This computer since this boot, in a few characters of a file name.
 QString thisRun()
 {
@@ -162,15 +150,10 @@ bool runsHere(const Holder &holder)
 // What a lock is, to see whether its holder refreshed it.
 struct LockState
 {
-    struct stat st = {};
+    FileVersion version;
     QByteArray text;
 
-    bool operator==(const LockState &o) const
-    {
-        return st.st_ino == o.st.st_ino && st.st_size == o.st.st_size
-                && msOf(st.st_mtim) == msOf(o.st.st_mtim) && msOf(st.st_ctim) == msOf(o.st.st_ctim)
-                && text == o.text;
-    }
+    bool operator==(const LockState &o) const { return version == o.version && text == o.text; }
 };
 
 // How long this copy has seen a lock stand unchanged, by its own steady
@@ -197,36 +180,14 @@ private:
     QElapsedTimer m_since;
 };
 
-// How long a lock is watched before its age may condemn it: long enough to
-// see a live holder refresh it, where each computer stamps file times with
-// its own clock (some SMB shares) and the age says nothing.
-constexpr qint64 lockWatchMs = lockRefreshMs + 2000;
-
-// Whether the holder of a lock (or, without a watch, of an attempt) is known
-// to be gone.
-bool isDead(const Holder &holder, const struct stat &st, qint64 now, const Watch *watch = nullptr)
+LockSeen seenOf(const Holder &holder, const struct stat &st, qint64 serverNow)
 {
-    if (isHere(holder))
-        return !runsHere(holder);
-    const bool old = now >= 0 && qAbs(now - msOf(st.st_mtim)) > lockStaleMs;
-    if (!watch)
-        return old;
-    if (watch->unchangedMs() >= lockStaleMs)
-        return true;
-    return old && !watch->sawChange() && watch->unchangedMs() >= lockWatchMs;
-}
-
-// Removes the file if it is still the one judged dead: another copy may
-// have replaced it meanwhile. The system's error when it stands and cannot
-// go, else 0.
-int removeIfSame(const FolderHandle &folder, const QString &name, const struct stat &judged)
-{
-    struct stat now;
-    if (folder.look(name, &now) && now.st_ino == judged.st_ino
-        && msOf(now.st_mtim) == msOf(judged.st_mtim)
-        && ::unlinkat(folder.fd(), QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT)
-        return errno;
-    return 0;
+    LockSeen seen;
+    seen.namesThisComputer = isHere(holder);
+    seen.holderRuns = seen.namesThisComputer && runsHere(holder);
+    if (serverNow >= 0)
+        seen.serverAgeMs = serverNow - msOf(st.st_mtim);
+    return seen;
 }
 
 // The disk has no hard links, or will not make one here.
@@ -236,29 +197,86 @@ bool linksRefused(int error)
             || error == EXDEV;
 }
 
-bool writeAll(int fd, const QByteArray &text)
-{
-    for (qsizetype done = 0; done < text.size();) {
-        const ssize_t n = ::pwrite(fd, text.constData() + done, size_t(text.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // The beat line's text: a fixed width, so that a refresh rewrites it in place.
 QByteArray beatText(quint64 beat)
 {
     return QByteArray::number(beat, 16).rightJustified(16, '0') + '\n';
 }
 
+QByteArray newToken()
+{
+    return QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+}
+
 } // namespace
+
+LockJudgement judgeLock(const LockSeen &seen)
+{
+    LockJudgement judged;
+    if (seen.namesThisComputer) {
+        judged.dead = !seen.holderRuns;
+        judged.liveHere = seen.holderRuns;
+        return judged;
+    }
+    const bool old = seen.serverAgeMs && qAbs(*seen.serverAgeMs) > lockStaleMs;
+    if (!seen.watched) {
+        judged.dead = old;
+        return judged;
+    }
+    if (seen.unchangedMs >= lockStaleMs
+        || (old && !seen.sawChange && seen.unchangedMs >= lockWatchMs)) {
+        judged.dead = true;
+        return judged;
+    }
+    // Until its age and this copy's watch both condemn it, or the watch alone.
+    const qint64 stands = seen.serverAgeMs && !seen.sawChange
+            ? qMax(lockStaleMs - qAbs(*seen.serverAgeMs), lockWatchMs - seen.unchangedMs)
+            : lockStaleMs - seen.unchangedMs;
+    judged.standsMs = qBound<qint64>(0, stands, lockStaleMs - seen.unchangedMs);
+    return judged;
+}
+
+QString lockFailure(const FolderHandle &folder, const LockAttempt &attempt)
+{
+    QString reason;
+    switch (attempt.outcome) {
+    case LockOutcome::Held:
+        return QString();
+    case LockOutcome::Failed:
+        reason = qt_error_string(attempt.error);
+        break;
+    case LockOutcome::NotALock:
+        reason = attempt.odd;
+        break;
+    case LockOutcome::Flapping:
+        reason = QCoreApplication::translate(
+                "RecordLock", "un'altra copia del gioco lo prende e lo lascia di continuo");
+        break;
+    case LockOutcome::DeadStuck:
+        reason = QCoreApplication::translate("RecordLock",
+                                             "è rimasto da una registrazione interrotta (%1) e "
+                                             "questo utente non può eliminarlo: %2. L'insegnante o "
+                                             "l'amministratore può eliminare il file")
+                         .arg(attempt.holder, qt_error_string(attempt.error));
+        break;
+    case LockOutcome::BusyHere:
+        reason = QCoreApplication::translate("RecordLock",
+                                             "lo tiene occupato un'altra copia del gioco (%1), che "
+                                             "su questo computer è ancora in funzione")
+                         .arg(attempt.holder);
+        break;
+    case LockOutcome::Busy:
+        reason = QCoreApplication::translate("RecordLock",
+                                             "lo tiene occupato un'altra copia del gioco (%1); se "
+                                             "quella copia non è più in funzione, il blocco scade "
+                                             "entro %2 secondi")
+                         .arg(attempt.holder)
+                         .arg((attempt.standsMs + 999) / 1000);
+        break;
+    }
+    return folder.failure(QCoreApplication::translate("RecordLock", "Impossibile bloccare"),
+                          lockFileName, reason);
+}
 
 void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &waiting,
                   const QString &holder)
@@ -268,140 +286,117 @@ void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &wa
     QThread::msleep(unsigned(qBound(qint64(1), qint64(waitMs) - waited.elapsed(), qint64(100))));
 }
 
-RecordLock::RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting,
-                       int refreshMs)
-    : m_folder(folder), m_refreshMs(refreshMs)
+LockAttempt RecordLock::take(const FolderHandle &folder, int waitMs, const WaitingNote &waiting,
+                             int refreshMs)
 {
-    const QString failure = QCoreApplication::translate("RecordLock", "Impossibile bloccare");
-    m_token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
-                      .rightJustified(16, '0');
-    const QString attempt = lockAttemptName(m_token);
-    const QByteArray attemptFile = QFile::encodeName(attempt);
-    const QByteArray lockName = QFile::encodeName(lockFileName);
-    m_text = QByteArray::number(::getpid()) + "\nquizzolo\n" + QSysInfo::machineHostName().toUtf8()
-            + '\n' + m_token + '\n' + thisBoot() + '\n' + startOf(::getpid()) + '\n';
-
-    const int fd = ::openat(folder.fd(), attemptFile.constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        folder.fail(failure, lockFileName, errno);
-    // Whoever waits must be able to read who holds it.
-    folder.shareNew(fd);
-    const auto giveUp = [&](const QString &reason) {
-        ::close(fd);
-        ::unlinkat(folder.fd(), attemptFile.constData(), 0);
-        folder.fail(failure, lockFileName, reason);
+    LockAttempt result;
+    const QByteArray token = newToken();
+    const QString attempt = lockAttemptName(token);
+    const QByteArray text = QByteArray::number(::getpid()) + "\nquizzolo\n"
+            + QSysInfo::machineHostName().toUtf8() + '\n' + token + '\n' + thisBoot() + '\n'
+            + startOf(::getpid()) + '\n';
+    const auto giveUp = [&](LockOutcome outcome, int error = 0) {
+        folder.discard(attempt);
+        result.outcome = outcome;
+        result.error = error;
+        return std::move(result);
     };
-    if (!writeAll(fd, m_text + beatText(0)))
-        giveUp(qt_error_string(errno));
 
+    // Whoever waits must be able to read who holds it: the file is shared.
+    OpenFile own = folder.createExclusive(attempt);
+    if (!own.isOpen()) {
+        result.error = errno;
+        return result;
+    }
+    if (const int error = own.writeAt(text + beatText(0), 0))
+        return giveUp(LockOutcome::Failed, error);
+
+    enum class Method { Link, ExclusiveCreate };
+    Method method = Method::Link;
     QElapsedTimer waited;
     waited.start();
     Watch watch;
-    bool links = true;
-    QString holderText;
-    qint64 standsMs = 0;
-    bool liveHere = false;
     for (int round = 1;; ++round) {
-        int lockFd = -1;
+        OpenFile held;
         int error = 0;
-        if (links) {
-            const int linked = ::linkat(folder.fd(), attemptFile.constData(), folder.fd(),
-                                        lockName.constData(), 0);
-            error = errno;
-            struct stat own;
+        if (method == Method::Link) {
+            error = folder.link(attempt, lockFileName);
+            struct stat st;
             // Over NFS a link that worked may still report an error: the count
             // of names of our own file says.
-            if (linked == 0 || (::fstat(fd, &own) == 0 && own.st_nlink >= 2))
-                lockFd = fd;
-            else if (linksRefused(error)) {
-                links = false;
+            if (error == 0 || (own.stat(&st) && st.st_nlink >= 2)) {
+                held = std::move(own);
+            } else if (linksRefused(error)) {
+                method = Method::ExclusiveCreate;
                 continue;
             }
         } else {
-            lockFd = ::openat(folder.fd(), lockName.constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            held = folder.createExclusive(lockFileName);
             error = errno;
-            if (lockFd >= 0) {
-                folder.shareNew(lockFd);
-                if (!writeAll(lockFd, m_text + beatText(0))) {
-                    error = errno;
-                    ::close(lockFd);
-                    ::unlinkat(folder.fd(), lockName.constData(), 0);
-                    giveUp(qt_error_string(error));
+            if (held.isOpen()) {
+                if (const int failed = held.writeAt(text + beatText(0), 0)) {
+                    held = OpenFile();
+                    folder.discard(lockFileName);
+                    return giveUp(LockOutcome::Failed, failed);
                 }
-                ::close(fd);
             }
         }
-        if (lockFd >= 0) {
-            ::unlinkat(folder.fd(), attemptFile.constData(), 0);
-            m_fd = lockFd;
-            m_refresher = std::thread([this] { refresh(); });
-            return;
+        if (held.isOpen()) {
+            folder.discard(attempt);
+            result.outcome = LockOutcome::Held;
+            result.lock.reset(new RecordLock(folder, std::move(held), text, refreshMs));
+            return result;
         }
         if (error != EEXIST)
-            giveUp(qt_error_string(error));
+            return giveUp(LockOutcome::Failed, error);
         const bool late = waited.elapsed() >= waitMs;
-        LockState state;
-        if (!folder.look(lockFileName, &state.st)) {
-            if (late && round > 3)
-                giveUp(QCoreApplication::translate(
-                        "RecordLock",
-                        "un'altra copia del gioco lo prende e lo lascia di continuo"));
+        const bool flapping = late && round > 3;
+        struct stat st;
+        if (!folder.look(lockFileName, &st)) {
+            if (flapping)
+                return giveUp(LockOutcome::Flapping);
             if (round > 3)
                 QThread::msleep(10);
             continue; // released meanwhile
         }
         // Not a lock at all (a folder, a FIFO, a link): refused, never waited on.
-        if (!S_ISREG(state.st.st_mode))
-            giveUp(oddKind(state.st, folder.shared()));
+        if (!S_ISREG(st.st_mode)) {
+            result.odd = oddKind(st, folder.shared());
+            return giveUp(LockOutcome::NotALock);
+        }
+        LockState state{FileVersion::of(st), {}};
         try {
             state.text = folder.readHead(lockFileName, 1024);
         } catch (const QuizError &) {
         }
         watch.see(state);
         const Holder holder = holderOf(state.text);
-        const qint64 now = serverNow(fd);
-        holderText = described(holder);
-        if (isDead(holder, state.st, now, &watch)) {
-            if (const int error = removeIfSame(folder, lockFileName, state.st))
-                giveUp(QCoreApplication::translate(
-                               "RecordLock",
-                               "è rimasto da una registrazione interrotta (%1) e questo "
-                               "utente non può eliminarlo: %2. L'insegnante o "
-                               "l'amministratore può eliminare il file")
-                               .arg(holderText, qt_error_string(error)));
-            if (late && round > 3)
-                giveUp(QCoreApplication::translate(
-                        "RecordLock",
-                        "un'altra copia del gioco lo prende e lo lascia di continuo"));
+        result.holder = described(holder);
+        LockSeen seen = seenOf(holder, st, own.touchedAtMs());
+        seen.unchangedMs = watch.unchangedMs();
+        seen.sawChange = watch.sawChange();
+        const LockJudgement judged = judgeLock(seen);
+        if (judged.dead) {
+            if (const int stuck = folder.removeIfSame(lockFileName, state.version))
+                return giveUp(LockOutcome::DeadStuck, stuck);
+            if (flapping)
+                return giveUp(LockOutcome::Flapping);
             if (round > 3)
                 QThread::msleep(10);
             continue;
         }
-        liveHere = isHere(holder);
-        // Until its age and this copy's watch both condemn it, or the watch alone.
-        const qint64 watched = watch.unchangedMs();
-        standsMs = now >= 0 && !watch.sawChange()
-                ? qMax(lockStaleMs - qAbs(now - msOf(state.st.st_mtim)), lockWatchMs - watched)
-                : lockStaleMs - watched;
-        standsMs = qBound<qint64>(0, standsMs, lockStaleMs - watched);
-        if (late)
-            break;
-        pauseForLock(waited, waitMs, waiting, holderText);
+        if (late) {
+            result.standsMs = judged.standsMs;
+            return giveUp(judged.liveHere ? LockOutcome::BusyHere : LockOutcome::Busy);
+        }
+        pauseForLock(waited, waitMs, waiting, result.holder);
     }
-    if (liveHere)
-        giveUp(QCoreApplication::translate(
-                       "RecordLock",
-                       "lo tiene occupato un'altra copia del gioco (%1), che su questo "
-                       "computer è ancora in funzione")
-                       .arg(holderText));
-    giveUp(QCoreApplication::translate(
-                   "RecordLock",
-                   "lo tiene occupato un'altra copia del gioco (%1); se quella copia non "
-                   "è più in funzione, il blocco scade entro %2 secondi")
-                   .arg(holderText)
-                   .arg((standsMs + 999) / 1000));
+}
+
+RecordLock::RecordLock(const FolderHandle &folder, OpenFile file, QByteArray text, int refreshMs)
+    : m_folder(folder), m_file(std::move(file)), m_text(std::move(text)), m_refreshMs(refreshMs)
+{
+    m_refresher = std::thread([this] { refresh(); });
 }
 
 RecordLock::~RecordLock()
@@ -414,15 +409,12 @@ RecordLock::~RecordLock()
     m_refresher.join();
     // Only our own lock goes: one taken over meanwhile is its new holder's.
     if (stillHeld())
-        ::unlinkat(m_folder.fd(), QFile::encodeName(lockFileName).constData(), 0);
-    ::close(m_fd);
+        m_folder.discard(lockFileName);
 }
 
 bool RecordLock::stillHeld() const
 {
-    struct stat own, lock;
-    if (::fstat(m_fd, &own) != 0 || !m_folder.look(lockFileName, &lock) || lock.st_ino != own.st_ino
-        || lock.st_dev != own.st_dev)
+    if (!m_folder.version(lockFileName).sameFile(m_file.version()))
         return false;
     try {
         return m_folder.readHead(lockFileName, 1024).startsWith(m_text);
@@ -437,48 +429,35 @@ void RecordLock::refresh()
     quint64 beat = 0;
     while (!m_stop.wait_for(guard, std::chrono::milliseconds(m_refreshMs),
                             [this] { return m_stopping; })) {
-        ::futimens(m_fd, nullptr);
+        m_file.touchedAtMs();
         // Seen where file times cannot be set, or are stamped by each
-        // computer's own clock.
-        const QByteArray text = beatText(++beat);
-        if (::pwrite(m_fd, text.constData(), size_t(text.size()), m_text.size()) < 0) {
-            // The time alone tells, where it can be set.
-        }
+        // computer's own clock; where it cannot be written, the time alone
+        // tells.
+        m_file.writeAt(beatText(++beat), off_t(m_text.size()));
     }
 }
 
 void RecordLock::clearAttempts(const FolderHandle &folder)
 {
-    const int copy = ::dup(folder.fd());
-    DIR *dir = copy < 0 ? nullptr : ::fdopendir(copy);
-    if (!dir) {
-        if (copy >= 0)
-            ::close(copy);
-        return;
-    }
     QStringList attempts;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.startsWith(lockAttemptPrefix))
+    for (const QString &name : folder.namesStartingWith(lockAttemptPrefix))
+        if (!name.startsWith(clockProbePrefix))
             attempts << name;
-    }
-    ::closedir(dir);
     if (attempts.isEmpty())
         return;
     // The server's time, from a file of our own made for the purpose.
-    const QByteArray probe
-            = QFile::encodeName(lockAttemptPrefix + QLatin1String("probe.")
-                                + QString::number(QRandomGenerator::system()->generate64(), 16));
-    const int fd = ::openat(folder.fd(), probe.constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    const qint64 now = fd < 0 ? -1 : serverNow(fd);
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlinkat(folder.fd(), probe.constData(), 0);
+    const QString probe = clockProbePrefix + QString::fromLatin1(newToken());
+    qint64 now = -1;
+    {
+        const OpenFile file = folder.createExclusive(probe);
+        if (file.isOpen()) {
+            now = file.touchedAtMs();
+            folder.discard(probe);
+        }
     }
     for (const QString &name : std::as_const(attempts)) {
         struct stat st;
-        if (name.toUtf8() == probe || !folder.look(name, &st) || !S_ISREG(st.st_mode))
+        if (!folder.look(name, &st) || !S_ISREG(st.st_mode))
             continue;
         Holder holder = holderOf(folder, name);
         const QStringList parts = name.mid(lockAttemptPrefix.size()).split(u'.');
@@ -488,8 +467,10 @@ void RecordLock::clearAttempts(const FolderHandle &folder)
             holder.host = QSysInfo::machineHostName();
             holder.boot = thisBoot();
         }
-        if (isDead(holder, st, now))
-            removeIfSame(folder, name, st);
+        LockSeen seen = seenOf(holder, st, now);
+        seen.watched = false;
+        if (judgeLock(seen).dead)
+            folder.removeIfSame(name, FileVersion::of(st));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "records/folderhandle.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -10,11 +12,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace records {
-
-class FolderHandle;
 
 // How long a store waits for the stores of other copies by default: as long
 // as their holder is alive (it refreshes its lock), up to ten minutes, which
@@ -39,34 +40,97 @@ void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &wa
 // killed process is cleared. `token`: a few hex digits.
 QString lockAttemptName(const QByteArray &token);
 
+// How long a lock is watched before its age may condemn it: long enough to
+// see a live holder refresh it, where each computer stamps file times with
+// its own clock (some SMB shares) and the age says nothing.
+inline constexpr qint64 lockWatchMs = lockRefreshMs + 2000;
+
+// What a copy has seen of a lock (or of a copy's attempt at it).
+struct LockSeen
+{
+    // Its text names a process of this computer, since this boot...
+    bool namesThisComputer = false;
+    // ...that still runs: the same process, not a later one given its number.
+    bool holderRuns = false;
+    // The server's clock now less the lock's time; nothing where file times
+    // cannot be set.
+    std::optional<qint64> serverAgeMs;
+    // Watched by this copy's steady clock, which no server or other
+    // computer sets: how long it has stood unchanged, and whether it ever
+    // changed. Not watched: an attempt, judged by its age alone.
+    bool watched = true;
+    qint64 unchangedMs = 0;
+    bool sawChange = false;
+};
+
+// Whether its holder is known to be gone, and if not, how long it may stand
+// before it is (a bound, for the player's words).
+struct LockJudgement
+{
+    bool dead = false;
+    bool liveHere = false;
+    qint64 standsMs = 0;
+};
+
+// A lock is taken over only when its holder is known to be gone: a process
+// of this computer, since this boot, that no longer runs (a live one here
+// never loses it); or a lock not refreshed for lockStaleMs, measured on the
+// server's own clock, and seen unchanged for longer than a refresh by this
+// copy; or seen unchanged for lockStaleMs by this copy's own steady clock.
+// A lock dated more than that ahead of the server is dead by the same rule.
+LockJudgement judgeLock(const LockSeen &seen);
+
+// What came of taking the lock.
+enum class LockOutcome {
+    Held,
+    Busy, // another copy holds it and may still be alive
+    BusyHere, // a copy on this computer holds it, and runs
+    Flapping, // copies took it and let it go all through the wait
+    DeadStuck, // its holder is gone and this user cannot remove it
+    NotALock, // something else stands at its name
+    Failed, // the disk refused a step
+};
+
+class RecordLock;
+
+// A lock taken, or why not. The words are the caller's (lockFailure).
+struct LockAttempt
+{
+    LockOutcome outcome = LockOutcome::Failed;
+    std::unique_ptr<RecordLock> lock;
+    QString holder; // who holds it, in words
+    qint64 standsMs = 0; // Busy: at most this long before it is dead
+    int error = 0; // Failed, DeadStuck: the system's error
+    QString odd; // NotALock: what stands there, in words
+};
+
+// Why the lock could not be taken, in words for the player, as an error
+// naming the lock file.
+QString lockFailure(const FolderHandle &folder, const LockAttempt &attempt);
+
 // The lock that copies of the game share, on one computer or over a network
 // folder whose kernel locks other computers do not see. It is a file
 // (record.lock) naming its holder's process (and when it started), computer,
 // boot and a random token, put in place with link(), which holds over NFS:
 // the holder writes a file of its own, then links it to the lock's name;
 // whoever links first holds the lock. Where the disk refuses links (FAT,
-// exFAT, some SMB servers) the lock is made by an exclusive create instead.
+// exFAT, some SMB servers) the lock is made by an exclusive create instead:
+// the first refusal chooses that for the rest of the wait.
 // The holder refreshes the file while it holds it: its time, and a beat
 // counter in its text, so that a refresh shows where times cannot be set.
-// A lock is taken over only when its holder is known to be gone: a process
-// of this computer, since this boot, that no longer runs (a live one here
-// never loses it); or a lock not refreshed for lockStaleMs, measured on the
-// server's own clock (against a file this copy has just touched in the same
-// folder) and seen unchanged for longer than a refresh by this copy; or
-// seen unchanged for lockStaleMs by this copy's own steady clock. A start,
-// which never waits, takes over only from a process here that is gone. Never this computer's clock,
-// its machine id or its boot id alone. A lock dated more than that ahead of the server is dead by
-// the same rule. A dead lock that cannot be removed (a folder with the sticky bit) stops the wait
-// at once, naming it. Nothing is followed as a link and nothing is opened that is not a regular
-// file.
+// A lock is taken over only as judgeLock says, never by this computer's
+// clock, its machine id or its boot id alone. A start, which never waits,
+// takes over only from a process here that is gone. A dead lock that cannot
+// be removed (a folder with the sticky bit) stops the wait at once, naming
+// it. Nothing is followed as a link and nothing is opened that is not a
+// regular file.
 class RecordLock
 {
 public:
     // Waits up to waitMs (0: one attempt), telling `waiting` who holds the
-    // lock meanwhile; then throws QuizError naming the holder. Held, it is
-    // refreshed every refreshMs.
-    RecordLock(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {},
-               int refreshMs = lockRefreshMs);
+    // lock meanwhile. Held, it is refreshed every refreshMs.
+    static LockAttempt take(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {},
+                            int refreshMs = lockRefreshMs);
     ~RecordLock();
     // Whether the lock at the name is still this copy's (same file, same
     // token): another copy, or a pupil, may have removed or replaced it.
@@ -78,12 +142,12 @@ public:
     static void clearAttempts(const FolderHandle &folder);
 
 private:
+    RecordLock(const FolderHandle &folder, OpenFile file, QByteArray text, int refreshMs);
     void refresh();
 
     const FolderHandle &m_folder;
-    QByteArray m_token;
+    OpenFile m_file;
     QByteArray m_text; // the lock's text before its beat line
-    int m_fd = -1;
     int m_refreshMs = lockRefreshMs;
     std::mutex m_mutex;
     std::condition_variable m_stop;

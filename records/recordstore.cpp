@@ -36,19 +36,10 @@ QString readText(const Place &place)
     return QString::fromLocal8Bit(place.folder->readHead(place.name, maxReadBytes));
 }
 
-// One file's new content: written beside it, then renamed over it; the new
-// file goes again if the rename fails.
 void replaceContent(const Place &place, const QByteArray &bytes)
 {
-    const FolderHandle &folder = *place.folder;
-    folder.writeNew(freshName(place.name), bytes, place.name);
-    try {
-        folder.rename(freshName(place.name), place.name);
-    } catch (const QuizError &) {
-        ::unlinkat(folder.fd(), QFile::encodeName(freshName(place.name)).constData(), 0);
-        throw;
-    }
-    folder.sync();
+    place.folder->replace(place.name, bytes);
+    place.folder->sync();
 }
 
 // The journal's two lines when it is a complete journal; nothing for
@@ -107,29 +98,10 @@ QString readIfThere(const Place &place)
     return place.folder->look(place.name, &st) ? readText(place) : QString();
 }
 
-// What a file is now, to tell whether a store replaced or rewrote it.
-struct Version
+QDateTime modified(const FileVersion &version)
 {
-    bool there = false;
-    struct stat st = {};
-
-    explicit Version(const Place &place) { there = place.folder->look(place.name, &st); }
-    bool operator==(const Version &o) const
-    {
-        return there == o.there
-                && (!there
-                    || (st.st_ino == o.st.st_ino && st.st_size == o.st.st_size
-                        && st.st_mtim.tv_sec == o.st.st_mtim.tv_sec
-                        && st.st_mtim.tv_nsec == o.st.st_mtim.tv_nsec
-                        && st.st_ctim.tv_sec == o.st.st_ctim.tv_sec
-                        && st.st_ctim.tv_nsec == o.st.st_ctim.tv_nsec));
-    }
-};
-
-QDateTime modified(const struct stat &st)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
-                                          + st.st_mtim.tv_nsec / 1000000);
+    return QDateTime::fromMSecsSinceEpoch(qint64(version.modified.tv_sec) * 1000
+                                          + version.modified.tv_nsec / 1000000);
 }
 
 } // namespace
@@ -142,26 +114,53 @@ PairOnDisk readPair(const FolderHandle &folder)
         struct stat st;
         if (const auto lines = readJournal(folder); lines && folder.look(journalFileName, &st))
             return {{QString::fromLocal8Bit(lines->first), QString::fromLocal8Bit(lines->second)},
-                    modified(st),
-                    true};
-        const Version recordBefore(record), holderBefore(holder);
-        PairOnDisk read{{readIfThere(record), readIfThere(holder)}, QDateTime(), false};
-        if ((Version(record) == recordBefore && Version(holder) == holderBefore
+                    modified(FileVersion::of(st)),
+                    true,
+                    {}};
+        const FileVersion recordBefore = record.folder->version(record.name);
+        const FileVersion holderBefore = holder.folder->version(holder.name);
+        PairOnDisk read{{readIfThere(record), readIfThere(holder)}, QDateTime(), false, {}};
+        if ((record.folder->version(record.name) == recordBefore
+             && holder.folder->version(holder.name) == holderBefore
              && !folder.look(journalFileName, &st))
             || tries == 100) {
-            for (const Version *file : {&recordBefore, &holderBefore})
-                if (file->there && (read.storedAt.isNull() || modified(file->st) > read.storedAt))
-                    read.storedAt = modified(file->st);
+            for (const FileVersion *file : {&recordBefore, &holderBefore})
+                if (file->there && (read.storedAt.isNull() || modified(*file) > read.storedAt))
+                    read.storedAt = modified(*file);
             return read;
         }
     }
+}
+
+QString hiddenLink(const FolderHandle &folder)
+{
+    // Only where the files are rewritten in place can a pupil's second name
+    // reach a file of the player's own.
+    if (!writesInPlace(folder))
+        return QString();
+    for (QLatin1String name : {recordFileName, holderFileName})
+        if (struct stat st; folder.look(name, &st) && st.st_nlink != 1)
+            return QStringLiteral("%1 %2").arg(
+                    name,
+                    QCoreApplication::translate("RecordStore",
+                                                "ha anche un altro nome (un collegamento fisico)"));
+    return QString();
+}
+
+PairOnDisk readShown(const FolderHandle &folder)
+{
+    PairOnDisk read = readPair(folder);
+    read.hidden = hiddenLink(folder);
+    if (!read.hidden.isEmpty())
+        read.pair = RecordPair();
+    return read;
 }
 
 PairOnDisk readRecord(const RecordFolder &folder)
 {
     if (!folder.usable())
         throw QuizError(folder.problem());
-    return readPair(FolderHandle(folder.path()));
+    return readShown(FolderHandle(folder.path()));
 }
 
 namespace {
@@ -185,53 +184,33 @@ void recoverPendingStore(const FolderHandle &folder)
     if (!leftSomething(folder))
         return;
     try {
-        const RecordLock lock(folder, 0);
-        finishPending(folder);
+        if (const LockAttempt taken = RecordLock::take(folder, 0); taken.lock)
+            finishPending(folder);
     } catch (const QuizError &) {
     }
 }
 
-// A descriptor closed when it goes out of scope.
-struct OpenFile
+// The whole file becomes these bytes, flushed to the disk.
+void rewrite(const FolderHandle &folder, const QString &name, const OpenFile &file,
+             const QByteArray &bytes)
 {
-    int fd;
-    ~OpenFile() { ::close(fd); }
-};
-
-// The whole file becomes these bytes, flushed to the disk; written over the
-// old ones before the rest is cut, so that a kill halfway leaves the new
-// line's start, not an empty file.
-void rewrite(const FolderHandle &folder, const QString &name, int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            folder.fail(QCoreApplication::translate("RecordStore", "Impossibile scrivere"), name,
-                        n < 0 ? errno : EIO);
-        done += n;
-    }
-    if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
+    if (const int error = file.rewrite(bytes))
         folder.fail(QCoreApplication::translate("RecordStore", "Impossibile scrivere"), name,
-                    errno);
+                    error);
 }
 
 // A file to rewrite in place: never through a link, and only one with no
 // other name, which a pupil may have given it to reach a file of the
 // player's own.
-int openInPlace(const FolderHandle &folder, const QString &name)
+OpenFile openInPlace(const FolderHandle &folder, const QString &name)
 {
-    const int fd = folder.openExisting(name, O_RDWR | O_NOFOLLOW);
+    OpenFile file = folder.openExisting(name, O_RDWR, true);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_nlink != 1) {
-        ::close(fd);
+    if (!file.stat(&st) || st.st_nlink != 1)
         folder.fail(QCoreApplication::translate("RecordStore", "Impossibile scrivere"), name,
                     QCoreApplication::translate("RecordStore",
                                                 "ha anche un altro nome (un collegamento fisico)"));
-    }
-    return fd;
+    return file;
 }
 
 // A folder the player may not write: the two files opened for writing and
@@ -239,13 +218,13 @@ int openInPlace(const FolderHandle &folder, const QString &name)
 StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteArray &record,
                           const QByteArray &holder, int lockWaitMs, const WaitingNote &waiting)
 {
-    const OpenFile recordFile{openInPlace(folder, recordFileName)};
+    const OpenFile recordFile = openInPlace(folder, recordFileName);
     QElapsedTimer waited;
     waited.start();
-    while (::flock(recordFile.fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
+    while (const int error = recordFile.tryLock()) {
+        if (error != EWOULDBLOCK && error != EINTR)
             folder.fail(QCoreApplication::translate("RecordStore", "Impossibile bloccare"),
-                        recordFileName, errno);
+                        recordFileName, error);
         if (waited.elapsed() >= lockWaitMs)
             folder.fail(QCoreApplication::translate("RecordStore", "Impossibile bloccare"),
                         recordFileName,
@@ -257,19 +236,17 @@ StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteA
                      QCoreApplication::translate("RecordStore", "il file «%1» è bloccato")
                              .arg(recordFileName));
     }
-    QByteArray current(maxReadBytes, Qt::Uninitialized);
-    const ssize_t n = ::pread(recordFile.fd, current.data(), size_t(current.size()), 0);
-    if (n < 0)
+    const auto current = recordFile.readHead(maxReadBytes);
+    if (!current)
         folder.fail(QCoreApplication::translate("RecordStore", "Impossibile leggere"),
                     recordFileName, errno);
-    current.truncate(n);
-    if (!beatsRecord(score, QString::fromLocal8Bit(current)))
+    if (!beatsRecord(score, QString::fromLocal8Bit(*current)))
         return StoreOutcome::BeatenMeanwhile;
     if (const QString problem = storeProblem(folder); !problem.isEmpty())
         throw QuizError(problem);
-    const OpenFile holderFile{openInPlace(folder, holderFileName)};
-    rewrite(folder, recordFileName, recordFile.fd, record);
-    rewrite(folder, holderFileName, holderFile.fd, holder);
+    const OpenFile holderFile = openInPlace(folder, holderFileName);
+    rewrite(folder, recordFileName, recordFile, record);
+    rewrite(folder, holderFileName, holderFile, holder);
     return StoreOutcome::Stored;
 }
 
@@ -285,12 +262,9 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
         throw QuizError(tooLong);
     const FolderHandle handle(folder.path());
     // The share may have gone since the start: never store underneath.
-    if (!folder.expectedDisk().isEmpty() && diskOf(handle.fd()) != folder.expectedDisk())
-        throw QuizError(
-                QCoreApplication::translate("RecordStore",
-                                            "La cartella del record «%1» non è sul disco preparato "
-                                            "per lei (%2): forse il disco di rete non è collegato")
-                        .arg(shortened(folder.path()), folder.expectedDisk()));
+    if (const QString wrongDisk = diskProblem(folder.path(), folder.expectedDisk(), handle.disk());
+        !wrongDisk.isEmpty())
+        throw QuizError(wrongDisk);
     if (writesInPlace(handle))
         return storeInPlace(handle, score, newRecord, newHolder, lockWaitMs, waiting);
     // A step that fails for a reason the start foretold says it as the
@@ -307,7 +281,10 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     } catch (const QuizError &e) {
         throw foretold(e, false);
     }
-    const RecordLock lock(handle, lockWaitMs, waiting);
+    const LockAttempt taken = RecordLock::take(handle, lockWaitMs, waiting);
+    if (!taken.lock)
+        throw QuizError(lockFailure(handle, taken));
+    const RecordLock &lock = *taken.lock;
     const Place record = placeOf(handle, recordFileName);
     const Place holderFile = placeOf(handle, holderFileName);
     try {
@@ -328,8 +305,7 @@ StoreOutcome storeNow(const RecordFolder &folder, qint16 score, const QByteArray
     // before it, nothing changed and what was written goes.
     const auto dropNew = [&] {
         for (const Place *place : {&record, &holderFile})
-            ::unlinkat(place->folder->fd(), QFile::encodeName(freshName(place->name)).constData(),
-                       0);
+            place->folder->discard(freshName(place->name));
     };
     const QString lockLost
             = QCoreApplication::translate("RecordStore",
@@ -520,12 +496,7 @@ Opening openRecord(const RecordFolder &folder)
         // folder may be read-only to this one.
         record.folder->createIfMissing(record.name);
         holder.folder->createIfMissing(holder.name);
-        opening.pair = pairInPlay(*handle);
-        // A file with another name elsewhere may be anyone's: not shown.
-        if (writesInPlace(*handle))
-            for (QLatin1String name : {recordFileName, holderFileName})
-                if (struct stat st; handle->look(name, &st) && st.st_nlink != 1)
-                    opening.pair = RecordPair();
+        opening.pair = readShown(*handle).pair;
     } catch (const QuizError &e) {
         // A pending store's pair is still the pair in play.
         if (const auto lines = readJournal(*handle))

@@ -33,8 +33,15 @@ struct PairOnDisk
     RecordPair pair;
     QDateTime storedAt;
     bool underWay = false; // read from the journal
+    // Why the files' pair is not shown, naming the file; empty when it is.
+    QString hidden;
 };
 PairOnDisk readPair(const FolderHandle &folder);
+// What a start shows of the pair: in a folder whose files are rewritten in
+// place, a file with a second name (a hard link a pupil made to a file of
+// someone's own) is named in `hidden` and the pair is not shown. Anything
+// but a regular file throws QuizError naming it.
+PairOnDisk readShown(const FolderHandle &folder);
 // The same for a folder located: what a start would show, without its
 // repairs (no journal finished, no file made, no lock). Throws QuizError
 // when the folder cannot be used or read.

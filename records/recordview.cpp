@@ -16,55 +16,29 @@
 
 namespace records {
 
-QString shownSafely(const QString &text)
-{
-    QString shown;
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            shown += QChar(QChar::ReplacementCharacter);
-            break;
-        default:
-            shown += QString::fromUcs4(&c, 1);
-        }
-    }
-    return shown;
-}
-
 namespace {
 
-struct Row
-{
-    QString className;
-    QString record;
-    QString holder;
-    QString storedAt;
-    QString state;
-    QString path;
-    QString note;
-    bool read = false;
+using State = ClassRecord::State;
 
-    QString line() const
-    {
-        QStringList fields;
-        for (const QString *field :
-             {&className, &record, &holder, &storedAt, &state, &path, &note}) {
-            const QString shown = shownSafely(*field);
-            fields << (shown.isEmpty() ? QStringLiteral("-") : shown);
-        }
-        return fields.join(u'\t') + u'\n';
+QString line(const ClassRecord &row)
+{
+    QStringList fields;
+    const QString storedAt = row.storedAt.isValid()
+            ? row.storedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+            : QString();
+    for (const QString &field : {row.className, row.record, row.holder, storedAt,
+                                 stateWord(row.state), row.path, row.note}) {
+        const QString shown = textnumber::shownSafely(field, textnumber::ShownIn::Field);
+        fields << (shown.isEmpty() ? QStringLiteral("-") : shown);
     }
-};
+    return fields.join(u'\t') + u'\n';
+}
 
-Row readRow(const QString &className, const QString &path, const QString &expectedDisk)
+ClassRecord readRow(const QString &className, const QString &path, const QString &expectedDisk)
 {
-    Row row{className, {}, {}, {}, {}, path, {}};
+    ClassRecord row{className, {}, {}, {}, State::Missing, path, {}};
     const auto missing = [&](const QString &note) {
-        row.state = QCoreApplication::translate("RecordView", "manca");
+        row.state = State::Missing;
         row.note = note;
         return row;
     };
@@ -77,29 +51,34 @@ Row readRow(const QString &className, const QString &path, const QString &expect
     try {
         folder = std::make_unique<FolderHandle>(path);
     } catch (const QuizError &e) {
-        row.state = QCoreApplication::translate("RecordView", "illeggibile");
+        row.state = State::Unreadable;
         row.note = e.message();
         return row;
     }
     PairOnDisk pair;
     try {
-        pair = readPair(*folder);
+        pair = readShown(*folder);
     } catch (const QuizError &e) {
         // A name that is no regular file is a folder to mend, not a right.
         for (QLatin1String name : {recordFileName, holderFileName})
             if (folder->look(name, &st) && !oddKind(st, folder->shared()).isEmpty()) {
-                row.state = QCoreApplication::translate("RecordView", "non pronta");
+                row.state = State::NotPrepared;
                 row.note = QStringLiteral("%1 %2").arg(name, oddKind(st, folder->shared()));
                 return row;
             }
-        row.state = QCoreApplication::translate("RecordView", "illeggibile");
+        row.state = State::Unreadable;
         row.note = e.message();
+        return row;
+    }
+    if (!pair.hidden.isEmpty()) {
+        row.state = State::NotPrepared;
+        row.note = pair.hidden;
         return row;
     }
     if (!pair.underWay)
         for (QLatin1String name : {recordFileName, holderFileName})
             if (!folder->look(name, &st)) {
-                row.state = QCoreApplication::translate("RecordView", "non pronta");
+                row.state = State::NotPrepared;
                 row.note = QCoreApplication::translate(
                                    "RecordView",
                                    "manca il file %1: la prepara «quizzolo "
@@ -107,32 +86,49 @@ Row readRow(const QString &className, const QString &path, const QString &expect
                                    .arg(name);
                 return row;
             }
-    row.read = true;
     row.record = textnumber::firstLine(pair.pair.record).trimmed();
     row.holder = textnumber::firstLine(pair.pair.holder).trimmed();
     if (pair.underWay) {
-        row.state = QCoreApplication::translate("RecordView", "in corso");
+        row.state = State::UnderWay;
         row.note = QCoreApplication::translate(
                 "RecordView",
                 "una registrazione non ancora finita (la finisce il prossimo "
                 "gioco che parte)");
     } else if (row.record.isEmpty()) {
-        row.state = QCoreApplication::translate("RecordView", "vuoto");
+        row.state = State::Empty;
         row.holder.clear();
         return row;
     } else {
-        row.state = QCoreApplication::translate("RecordView", "registrato");
+        row.state = State::Stored;
     }
-    if (pair.storedAt.isValid())
-        row.storedAt = pair.storedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    row.storedAt = pair.storedAt;
     return row;
 }
 
 } // namespace
 
-RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
+QString stateWord(ClassRecord::State state)
 {
-    RecordsView view;
+    switch (state) {
+    case State::Stored:
+        return QCoreApplication::translate("RecordView", "registrato");
+    case State::Empty:
+        return QCoreApplication::translate("RecordView", "vuoto");
+    case State::UnderWay:
+        return QCoreApplication::translate("RecordView", "in corso");
+    case State::Missing:
+        return QCoreApplication::translate("RecordView", "manca");
+    case State::Unreadable:
+        return QCoreApplication::translate("RecordView", "illeggibile");
+    case State::NotPrepared:
+        return QCoreApplication::translate("RecordView", "non pronta");
+    }
+    return QString();
+}
+
+ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &classes)
+{
+    ClassRecords view;
     RecordFolder folder;
     try {
         folder = RecordFolder::locate(RecordFolder::Making::LookOnly, inputs);
@@ -140,7 +136,7 @@ RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
         view.problem = e.message();
         return view;
     }
-    QList<Row> rows;
+    QList<ClassRecord> &rows = view.rows;
     const QString pattern = folder.classPattern();
     if (!pattern.isEmpty()) {
         const QStringList shown = classes.isEmpty() ? RecordFolder::classesIn(pattern) : classes;
@@ -157,15 +153,14 @@ RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
                 rows << readRow(name, RecordFolder::classPath(pattern, name),
                                 folder.expectedDisk());
             else
-                rows << Row{name,
-                            {},
-                            {},
-                            {},
-                            QCoreApplication::translate("RecordView", "manca"),
-                            {},
-                            QCoreApplication::translate("RecordView",
-                                                        "non può essere il nome di una classe"),
-                            false};
+                rows << ClassRecord{name,
+                                    {},
+                                    {},
+                                    {},
+                                    State::Missing,
+                                    {},
+                                    QCoreApplication::translate(
+                                            "RecordView", "non può essere il nome di una classe")};
         }
     } else if (!classes.isEmpty()) {
         view.problem = QCoreApplication::translate(
@@ -179,10 +174,20 @@ RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
     } else {
         rows << readRow(QString(), folder.intendedPath(), folder.expectedDisk());
     }
+    return view;
+}
+
+RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes)
+{
+    const ClassRecords records = readClassRecords(inputs, classes);
+    RecordsView view;
+    view.problem = records.problem;
+    if (!records.problem.isEmpty())
+        return view;
     view.text = QStringLiteral("CLASSE\tRECORD\tCAMPIONE\tDATA\tSTATO\tCARTELLA\tNOTA\n");
-    for (const Row &row : std::as_const(rows)) {
-        view.text += row.line();
-        view.anyRead = view.anyRead || row.read;
+    for (const ClassRecord &row : records.rows) {
+        view.text += line(row);
+        view.anyRead = view.anyRead || row.read();
     }
     return view;
 }

@@ -5,10 +5,52 @@
 
 #include "records/recordfolder.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace records {
+
+// One class's record, as the teacher sees it: texts as the files hold them
+// (their first line, trimmed), to be shown safely wherever they are shown.
+struct ClassRecord
+{
+    enum class State {
+        Stored, // a record and its holder
+        Empty, // the files are there, with no record yet
+        UnderWay, // a store not finished yet: its journal's pair
+        Missing, // no folder (or one on another disk than the prepared one)
+        Unreadable, // the folder or a file cannot be read
+        NotPrepared, // a file missing, or something else at its name
+    };
+
+    QString className; // empty with a single folder for every player
+    QString record;
+    QString holder;
+    QDateTime storedAt; // when the pair was stored; invalid when unknown
+    State state = State::Missing;
+    QString path;
+    QString note; // what is wrong, or what the state means, in words
+    bool read() const
+    {
+        return state == State::Stored || state == State::Empty || state == State::UnderWay;
+    }
+};
+
+// The state in a word, as the teacher reads it.
+QString stateWord(ClassRecord::State state);
+
+struct ClassRecords
+{
+    QList<ClassRecord> rows; // sorted by class as asked, or as found
+    QString problem; // why nothing could be listed; empty when something was
+};
+
+// For the teacher: each class's record, read as a start reads it, with no
+// lock and changing nothing. With a folder per class, the classes named,
+// or every class that has a folder; else the one folder in effect.
+ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &classes = {});
 
 struct RecordsView
 {
@@ -17,14 +59,7 @@ struct RecordsView
     bool anyRead = false; // some class's pair was read
 };
 
-// For the teacher: each class's record, read as a start reads it, with no
-// lock and changing nothing. With a folder per class, the classes named,
-// or every class that has a folder; else the one folder in effect.
+// The same as text for a terminal, every field shown safely.
 RecordsView viewRecords(const LocateInputs &inputs, const QStringList &classes = {});
-
-// A text from a record file or a folder's name, fit for a terminal and a
-// line of tab-parted fields: every control, format or direction character
-// (a tab, an escape, a right-to-left mark) becomes U+FFFD.
-QString shownSafely(const QString &text);
 
 } // namespace records

@@ -450,10 +450,6 @@ Se succede ancora, chiedi aiuto all&apos;insegnante.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La cartella del record «%1» non è sul disco preparato per lei (%2): forse il disco di rete non è collegato</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Il blocco «%1» è stato tolto o sostituito durante la registrazione (da un&apos;altra copia del gioco o da un compagno)</source>
         <translation type="unfinished"></translation>
     </message>

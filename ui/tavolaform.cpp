@@ -183,8 +183,8 @@ void TavolaForm::showPlayer(const QString &name)
 void TavolaForm::showRecord(const QString &record, const QString &holder)
 {
     // Anyone who may write the folder may have written these.
-    m_ui->lblpunti->setText(textnumber::neutralised(record));
-    m_ui->lblnome->setText(textnumber::neutralised(holder));
+    m_ui->lblpunti->setText(textnumber::shownSafely(record, textnumber::ShownIn::Caption));
+    m_ui->lblnome->setText(textnumber::shownSafely(holder, textnumber::ShownIn::Caption));
     m_spoken.record = m_ui->lblpunti->text();
     m_spoken.holder = m_ui->lblnome->text();
     if (m_statusLine)

@@ -36,8 +36,8 @@ private slots:
     void shortDate();
     void spokenDate_data();
     void spokenDate();
-    void neutralised_data();
-    void neutralised();
+    void shownSafely_data();
+    void shownSafely();
 };
 
 void TestTextNumber::numberPattern_data()
@@ -283,36 +283,58 @@ void TestTextNumber::spokenDate()
     QCOMPARE(text, said);
 }
 
-void TestTextNumber::neutralised_data()
+void TestTextNumber::shownSafely_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<textnumber::ShownIn>("where");
     QTest::addColumn<QString>("shown");
     const QString bad(QChar::ReplacementCharacter);
-    QTest::newRow("a name with its line end -> as it is")
-            << QStringLiteral("Zoë\r\n") << QStringLiteral("Zoë\r\n");
-    QTest::newRow("a tab -> kept") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
-    QTest::newRow("right-to-left override -> U+FFFD")
-            << QStringLiteral("Ugo\u202Eoen")
+    const auto caption = textnumber::ShownIn::Caption;
+    const auto field = textnumber::ShownIn::Field;
+    QTest::newRow("caption: a name with its line end -> as it is")
+            << QStringLiteral("Zoë\r\n") << caption << QStringLiteral("Zoë\r\n");
+    QTest::newRow("caption: a tab -> kept")
+            << QStringLiteral("a\tb") << caption << QStringLiteral("a\tb");
+    QTest::newRow("caption: right-to-left override -> U+FFFD")
+            << QStringLiteral("Ugo\u202Eoen") << caption
             << QStringLiteral("Ugo") + bad + QStringLiteral("oen");
-    QTest::newRow("every embedding and override -> U+FFFD")
-            << QStringLiteral("\u202A\u202B\u202C\u202D") << bad.repeated(4);
-    QTest::newRow("isolates -> U+FFFD")
-            << QStringLiteral("x\u2066\u2067\u2068\u2069") << QStringLiteral("x") + bad.repeated(4);
-    QTest::newRow("escape and bell -> U+FFFD")
-            << QStringLiteral("\x1b[2J\x07") << bad + QStringLiteral("[2J") + bad;
-    QTest::newRow("DEL and C1 -> U+FFFD")
-            << QStringLiteral("a\x7f\u0085\u009b") << QStringLiteral("a") + bad.repeated(3);
-    QTest::newRow("marks left to right, not overrides -> kept")
-            << QStringLiteral("a\u200Eb") << QStringLiteral("a\u200Eb");
+    QTest::newRow("caption: every embedding and override -> U+FFFD")
+            << QStringLiteral("\u202A\u202B\u202C\u202D") << caption << bad.repeated(4);
+    QTest::newRow("caption: isolates -> U+FFFD")
+            << QStringLiteral("x\u2066\u2067\u2068\u2069") << caption
+            << QStringLiteral("x") + bad.repeated(4);
+    QTest::newRow("caption: escape and bell -> U+FFFD")
+            << QStringLiteral("\x1b[2J\x07") << caption << bad + QStringLiteral("[2J") + bad;
+    QTest::newRow("caption: DEL and C1 -> U+FFFD") << QStringLiteral("a\x7f\u0085\u009b") << caption
+                                                   << QStringLiteral("a") + bad.repeated(3);
+    QTest::newRow("caption: marks left to right, not overrides -> kept")
+            << QStringLiteral("a\u200Eb") << caption << QStringLiteral("a\u200Eb");
+    QTest::newRow("caption: a joiner in a family emoji -> kept")
+            << QStringLiteral("\U0001F468\u200D\U0001F467") << caption
+            << QStringLiteral("\U0001F468\u200D\U0001F467");
+    QTest::newRow("field: a tab and a line end -> U+FFFD")
+            << QStringLiteral("a\tb\r\n") << field
+            << QStringLiteral("a") + bad + QStringLiteral("b") + bad.repeated(2);
+    QTest::newRow("field: a left-to-right mark -> U+FFFD")
+            << QStringLiteral("a\u200Eb") << field
+            << QStringLiteral("a") + bad + QStringLiteral("b");
+    QTest::newRow("field: an override and an escape -> U+FFFD")
+            << QStringLiteral("\u202E\x1b") << field << bad.repeated(2);
+    QTest::newRow("field: a line separator -> U+FFFD")
+            << QStringLiteral("a\u2028b") << field
+            << QStringLiteral("a") + bad + QStringLiteral("b");
+    QTest::newRow("field: accents and a letter beyond the BMP -> kept")
+            << QStringLiteral("Zoë \U0001D11E") << field << QStringLiteral("Zoë \U0001D11E");
 }
 
 // A name from a file any pupil may write can neither reorder nor hide the
-// text around it.
-void TestTextNumber::neutralised()
+// text around it, in a caption or a field.
+void TestTextNumber::shownSafely()
 {
     QFETCH(QString, text);
+    QFETCH(textnumber::ShownIn, where);
     QFETCH(QString, shown);
-    QCOMPARE(textnumber::neutralised(text), shown);
+    QCOMPARE(textnumber::shownSafely(text, where), shown);
 }
 
 QTEST_APPLESS_MAIN(TestTextNumber)

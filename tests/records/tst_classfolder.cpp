@@ -613,6 +613,19 @@ void TestClassFolder::pranksNeverCostARecord()
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(etc));
         return records::RecordFolder::locate();
     };
+    // The one read of the record, as the teacher's view makes it, shows what
+    // the start shows, and names what it refuses.
+    const QByteArray read = as(m_anna, annasGroup, [&] {
+        try {
+            const records::PairOnDisk pair = records::readRecord(classFolder());
+            if (prank == u"hardlink" && !pair.hidden.contains(u"ha anche un altro nome"))
+                return QByteArray("not named: ") + pair.hidden.toUtf8();
+            return (pair.pair.record + u'|' + pair.pair.holder).toUtf8();
+        } catch (const QuizError &) {
+            return QByteArray("|");
+        }
+    });
+    QCOMPARE(read, shown);
     QElapsedTimer clock;
     clock.start();
     const QString told = QString::fromUtf8(

@@ -642,7 +642,9 @@ void TestRecordStore::heldLockIsRefreshed()
 {
     QVERIFY(QDir().mkpath(dir));
     const records::FolderHandle folder(dir);
-    const records::RecordLock lock(folder, 0, {}, 20);
+    const records::LockAttempt taken = records::RecordLock::take(folder, 0, {}, 20);
+    QVERIFY2(taken.lock, qPrintable(records::lockFailure(folder, taken)));
+    const records::RecordLock &lock = *taken.lock;
     const QByteArray path = QFile::encodeName(dir + u"record.lock"_s);
     const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
     const struct timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
