@@ -3,7 +3,14 @@
 
 #include "records/journal.h"
 
+#include "core/errors.h"
+#include "records/folderhandle.h"
+#include "records/foldernames.h"
+#include "records/pairfiles.h"
+#include "records/recordlock.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace records {
 
@@ -54,6 +61,61 @@ std::optional<std::pair<QByteArray, QByteArray>> parseJournal(const QByteArray &
     if (!holder || text.mid(at) != "END\n")
         return std::nullopt;
     return std::make_pair(*record, *holder);
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> readJournal(const FolderHandle &folder)
+{
+    try {
+        return parseJournal(folder.readHead(journalFileName, 4 * maxReadBytes));
+    } catch (const QuizError &) {
+        return std::nullopt;
+    }
+}
+
+bool leftSomething(const FolderHandle &folder)
+{
+    struct stat st;
+    for (const QString &name : QStringList{journalFileName, freshName(journalFileName),
+                                           freshName(recordFileName), freshName(holderFileName)})
+        if (folder.look(name, &st))
+            return true;
+    const PairPlaces places(folder);
+    for (const Place *place : {&places.record, &places.holder})
+        if (place->elsewhere && place->folder->look(freshName(place->name), &st))
+            return true;
+    return false;
+}
+
+void finishPending(const FolderHandle &folder)
+{
+    struct stat st;
+    if (folder.look(journalFileName, &st)) {
+        if (const auto lines = readJournal(folder))
+            replacePair(PairPlaces(folder), lines->first, lines->second);
+        folder.remove(journalFileName);
+        folder.sync();
+    }
+    folder.remove(freshName(journalFileName));
+    RecordLock::clearAttempts(folder);
+    const PairPlaces places(folder);
+    for (const Place *place : {&places.record, &places.holder})
+        place->folder->remove(freshName(place->name));
+}
+
+void writeJournalAside(const FolderHandle &folder, const QByteArray &record,
+                       const QByteArray &holder)
+{
+    folder.writeNew(freshName(journalFileName), journalText(record, holder), QString());
+}
+
+void putJournalInPlace(const FolderHandle &folder)
+{
+    folder.rename(freshName(journalFileName), journalFileName);
+}
+
+void dropJournalAside(const FolderHandle &folder) noexcept
+{
+    folder.discard(freshName(journalFileName));
 }
 
 } // namespace records

@@ -21,4 +21,26 @@ QByteArray journalText(const QByteArray &record, const QByteArray &holder);
 // a store writes, one line ended by CR LF and at most maxReadBytes long.
 std::optional<std::pair<QByteArray, QByteArray>> parseJournal(const QByteArray &text);
 
+class FolderHandle;
+
+// The folder's journal's two lines when it is a complete journal; nothing
+// for anything else, whatever stands there.
+std::optional<std::pair<QByteArray, QByteArray>> readJournal(const FolderHandle &folder);
+
+// What an interrupted store may have left beside the files.
+bool leftSomething(const FolderHandle &folder);
+
+// Under the lock: a complete journal is a store to finish; anything else an
+// interrupted store left goes. The journal's lines only ever go into the
+// folder's own two record files.
+void finishPending(const FolderHandle &folder);
+
+// A store's journal: written aside, then put in place (from that moment a
+// start after a kill finishes the store; the folder's sync is the caller's),
+// removed once the pair is in place.
+void writeJournalAside(const FolderHandle &folder, const QByteArray &record,
+                       const QByteArray &holder);
+void putJournalInPlace(const FolderHandle &folder);
+void dropJournalAside(const FolderHandle &folder) noexcept;
+
 } // namespace records

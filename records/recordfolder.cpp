@@ -22,10 +22,13 @@
 
 namespace records {
 
-RecordFolder::RecordFolder(const QString &path)
-    : m_path(path.isEmpty() || path.endsWith(u'/') ? path : path + u'/')
+RecordFolder::RecordFolder(const QString &path, const QString &ownFolder)
+    : m_path(path.isEmpty() || path.endsWith(u'/') ? path : path + u'/'),
+      m_own(ownFolder.isEmpty() || ownFolder.endsWith(u'/') ? ownFolder : ownFolder + u'/')
 {
 }
+
+RecordFolder::RecordFolder(const QString &path) : RecordFolder(path, ownPath()) { }
 
 QString gameCommand()
 {
@@ -42,16 +45,17 @@ QString shortened(const QString &path)
 namespace {
 
 // The XDG rules make a relative XDG_DATA_HOME invalid, to be ignored as if
-// unset; Qt would take it relative to the working folder.
+// unset; Qt would take it relative to the working folder. The same folders
+// are then taken under the rules' default, leaving the environment as it is.
 QString appDataLocation()
 {
-    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-    if (xdg.isEmpty() || QFileInfo(QFile::decodeName(xdg)).isAbsolute())
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    qunsetenv("XDG_DATA_HOME");
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    qputenv("XDG_DATA_HOME", xdg);
-    return dir;
+    const QString qt = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (xdg.isEmpty() || QFileInfo(xdg).isAbsolute() || QStandardPaths::isTestModeEnabled())
+        return qt;
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::homePath() + QLatin1String("/.local/share")
+            + (qt.startsWith(generic) ? qt.mid(generic.size()) : QString());
 }
 
 using Setting = FolderSetting;
@@ -295,7 +299,7 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
 
 LocateInputs LocateInputs::ofProcess()
 {
-    return {RecordFolder::settingFiles(), userGroups()};
+    return {RecordFolder::settingFiles(), userGroups(), std::nullopt, RecordFolder::ownPath()};
 }
 
 RecordFolder RecordFolder::locate(Making making)
@@ -350,8 +354,9 @@ bool RecordFolder::fitsAPath(const QString &group)
 RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
 {
     const Setting setting = inputs.setting ? *inputs.setting : systemSetting(inputs.settingFiles);
+    const QString own = inputs.ownFolder ? *inputs.ownFolder : ownPath();
     if (!setting.file.isEmpty()) {
-        RecordFolder folder;
+        RecordFolder folder(QString(), own);
         folder.m_origin = Origin::System;
         folder.m_notes = setting.notes;
         folder.m_settingRepeated = setting.repeated;
@@ -417,12 +422,12 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
         return folder;
     }
 
-    const QString dir = appDataLocation();
+    const QString dir = own.endsWith(u'/') ? own.chopped(1) : own;
     if (dir.isEmpty())
         throw QuizError(QCoreApplication::translate(
                 "RecordFolder", "Non trovo una cartella in cui tenere il record."));
     if (making == Making::LookOnly) {
-        RecordFolder folder(dir);
+        RecordFolder folder(dir, own);
         folder.m_notes = setting.notes;
         return folder;
     }
@@ -438,7 +443,7 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
                                             "Impossibile creare la cartella «%1» per il record: %2")
                         .arg(QDir::toNativeSeparators(dir), reason));
     }
-    RecordFolder folder(dir);
+    RecordFolder folder(dir, own);
     folder.m_notes = setting.notes;
     return folder;
 }

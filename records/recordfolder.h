@@ -33,7 +33,11 @@ struct LocateInputs
     QStringList groups;
     // The files' setting when already read; else locate() reads them.
     std::optional<FolderSetting> setting = std::nullopt;
-    // This process's: the files under XDG_CONFIG_DIRS, the user's groups.
+    // The player's own data folder (her record without a setting, and where
+    // a store that cannot finish is kept); else this process's.
+    std::optional<QString> ownFolder = std::nullopt;
+    // This process's: the files under XDG_CONFIG_DIRS, the user's groups,
+    // her own data folder.
     static LocateInputs ofProcess();
 };
 
@@ -59,8 +63,10 @@ public:
     enum class Making { MakeMissing, LookOnly };
 
     RecordFolder() = default;
-    // A folder given by its path (a separator is added when missing).
+    // A folder given by its path (a separator is added when missing), with
+    // this process's own data folder.
     RecordFolder(const QString &path); // NOLINT: a path is a folder
+    RecordFolder(const QString &path, const QString &ownFolder);
 
     // The folder in effect. A system setting that cannot be used (an
     // unreadable file, a relative path, a file at the path, a folder that
@@ -108,8 +114,11 @@ public:
     static QStringList classesIn(const QString &pattern);
     // A name that can stand for a class in a path: never "..", nor a separator.
     static bool fitsAPath(const QString &group);
-    // The player's own data folder, with a separator; empty when there is none.
+    // This process's player's own data folder, with a separator; empty when
+    // there is none.
     static QString ownPath();
+    // The player's own data folder the folder was located with.
+    const QString &ownFolder() const { return m_own; }
 
     QString recordPath() const { return m_path + recordFileName; }
     QString holderPath() const { return m_path + holderFileName; }
@@ -120,6 +129,7 @@ private:
     void locateClass(const QString &pattern, const QStringList &groups, const QString &conf);
 
     QString m_path;
+    QString m_own;
     QString m_intended;
     Origin m_origin = Origin::Own;
     QString m_settingFile;

@@ -5,44 +5,15 @@
 
 #include "records/forecast.h"
 #include "records/journal.h"
+#include "records/pairfiles.h"
 #include "records/recordfolder.h"
 #include "records/recordlock.h"
 
-#include <QDateTime>
 #include <QString>
 
-// The two one-line files that keep the best score and its holder.
 namespace records {
 
-// The record and its holder, each as its file holds it.
-struct RecordPair
-{
-    QString record;
-    QString holder;
-};
-
-class FolderHandle;
-
-// The pair in play as a start reads it, with no lock and changing nothing:
-// that of a store's journal while it is there (a store under way, or one cut
-// short that the next start finishes), else both files read as one pair.
-// storedAt: when the store that made it wrote its last file, by the disk's
-// clock; null when neither file is there.
-struct PairOnDisk
-{
-    RecordPair pair;
-    QDateTime storedAt;
-    bool underWay = false; // read from the journal
-    // Why the files' pair is not shown, naming the file; empty when it is.
-    QString hidden;
-};
-PairOnDisk readPair(const FolderHandle &folder);
-// What a start shows of the pair: in a folder whose files are rewritten in
-// place, a file with a second name (a hard link a pupil made to a file of
-// someone's own) is named in `hidden` and the pair is not shown. Anything
-// but a regular file throws QuizError naming it.
-PairOnDisk readShown(const FolderHandle &folder);
-// The same for a folder located: what a start would show, without its
+// What a start would show of a folder located (see readShown), without its
 // repairs (no journal finished, no file made, no lock). Throws QuizError
 // when the folder cannot be used or read.
 PairOnDisk readRecord(const RecordFolder &folder);

@@ -48,6 +48,7 @@ private slots:
     void failedWriteGivesTheSystemsReason();
     void relativeXdgDataHomeIsIgnored_data();
     void relativeXdgDataHomeIsIgnored();
+    void ownFolderIsAnInput();
     void systemSettingNamesTheRecordFolder_data();
     void systemSettingNamesTheRecordFolder();
     void settingLinesTheGameIgnoresAreNamed_data();
@@ -306,6 +307,23 @@ void TestRecordStore::relativeXdgDataHomeIsIgnored()
     QVERIFY(QFileInfo(expected).isDir());
     QVERIFY(!QFileInfo::exists(base.filePath(u"cwd/rel"_s)));
     QCOMPARE(qgetenv("XDG_DATA_HOME"), xdg); // the environment is left as found
+}
+
+// The player's own folder is one of the inputs a folder is located from:
+// given, it holds her record and her kept stores, whatever the environment.
+void TestRecordStore::ownFolderIsAnInput()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString own = base.filePath(u"given/Quizzolo"_s);
+    records::LocateInputs inputs{{base.filePath(u"no-setting.conf"_s)}, {}};
+    inputs.ownFolder = own;
+    const records::RecordFolder folder
+            = records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing, inputs);
+    QCOMPARE(folder.path(), own + u'/');
+    QCOMPARE(folder.ownFolder(), own + u'/');
+    QVERIFY(QFileInfo(own).isDir());
+    QVERIFY(folder.path() != records::RecordFolder::ownPath());
 }
 
 void TestRecordStore::systemSettingNamesTheRecordFolder_data()
