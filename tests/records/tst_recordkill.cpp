@@ -3,6 +3,7 @@
 
 #include "records/recordstore.h"
 #include "support/bytes.h"
+#include "support/rootrows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,9 +46,9 @@ private slots:
     void storeWhereTheDiskGivesNoSizes();
     void everyDiskAndPrank_data();
     void everyDiskAndPrank();
-    void realFatSticks_data();
-    void realFatSticks();
-    void startTriesTheLockForReal();
+    void realFatSticksAsRoot_data();
+    void realFatSticksAsRoot();
+    void startTriesTheLockForRealAsRoot();
 };
 
 namespace {
@@ -572,7 +573,7 @@ void TestRecordKill::everyDiskAndPrank()
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
 }
 
-void TestRecordKill::realFatSticks_data()
+void TestRecordKill::realFatSticksAsRoot_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("FAT (fusefat) -> stored, one pair whatever the case of a name") << u"vfat"_s;
@@ -583,7 +584,7 @@ void TestRecordKill::realFatSticks_data()
 // A real FAT or exFAT stick, through FUSE: no hard links, no modes, names
 // that ignore case. The store takes its lock without link(), and a pupil's
 // A.TXT is the record file itself, never a second record beside it.
-void TestRecordKill::realFatSticks()
+void TestRecordKill::realFatSticksAsRoot()
 {
     QFETCH(QString, kind);
     const QString mkfs = kind == u"vfat" ? u"mkfs.vfat"_s : u"mkfs.exfat"_s;
@@ -646,7 +647,7 @@ void TestRecordKill::realFatSticks()
 // systems) and has none left for a new file, as a pupil over quota: the
 // start tries the lock for real and warns before play, instead of a store
 // failing fifteen minutes later.
-void TestRecordKill::startTriesTheLockForReal()
+void TestRecordKill::startTriesTheLockForRealAsRoot()
 {
     QTemporaryDir base;
     QVERIFY(base.isValid());
@@ -669,5 +670,5 @@ void TestRecordKill::startTriesTheLockForReal()
              qPrintable(warning));
 }
 
-QTEST_GUILESS_MAIN(TestRecordKill)
+QUIZZOLO_ROOT_ROWS_MAIN(TestRecordKill)
 #include "tst_recordkill.moc"

@@ -8,6 +8,7 @@
 #include "records/folderhandle.h"
 #include "records/folderreport.h"
 #include "records/recordview.h"
+#include "rootrows.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -46,6 +47,8 @@ private slots:
     void journalIsReadOnlyWhole();
     void failedWriteGivesTheSystemsReason_data();
     void failedWriteGivesTheSystemsReason();
+    void failedWriteGivesTheSystemsReasonAsRoot_data();
+    void failedWriteGivesTheSystemsReasonAsRoot();
     void relativeXdgDataHomeIsIgnored_data();
     void relativeXdgDataHomeIsIgnored();
     void ownFolderIsAnInput();
@@ -65,26 +68,31 @@ private slots:
     void lockIsTakenOverOnlyFromTheGone();
     void oddJournalOrLockIsRefused_data();
     void oddJournalOrLockIsRefused();
-    void fullDiskNeverShowsAMixedPair_data();
-    void fullDiskNeverShowsAMixedPair();
+    void fullDiskNeverShowsAMixedPairAsRoot_data();
+    void fullDiskNeverShowsAMixedPairAsRoot();
     void fileStepsNeverFollowALinkInASharedFolder_data();
     void fileStepsNeverFollowALinkInASharedFolder();
     void storeProblemIsForetold_data();
     void storeProblemIsForetold();
-    void shareNotMountedIsNeverWrittenUnder_data();
-    void shareNotMountedIsNeverWrittenUnder();
-    void prepareNeverWritesThroughAPupilsName_data();
-    void prepareNeverWritesThroughAPupilsName();
+    void storeProblemIsForetoldAsRoot_data();
+    void storeProblemIsForetoldAsRoot();
+    void shareNotMountedIsNeverWrittenUnderAsRoot_data();
+    void shareNotMountedIsNeverWrittenUnderAsRoot();
+    void prepareNeverWritesThroughAPupilsNameAsRoot_data();
+    void prepareNeverWritesThroughAPupilsNameAsRoot();
     void classFolderByThePlayersGroup_data();
     void classFolderByThePlayersGroup();
     void teachersViewReadsEachClass_data();
     void teachersViewReadsEachClass();
     void teachersViewOfEverySetting_data();
     void teachersViewOfEverySetting();
-    void reportAsRootSaysWhatItCannotKnow_data();
-    void reportAsRootSaysWhatItCannotKnow();
+    void reportSaysWhatItCannotKnowAsRoot_data();
+    void reportSaysWhatItCannotKnowAsRoot();
 
 private:
+    void failedWriteGivesTheReason();
+    void foretoldAsStored();
+
     QString dir;
 };
 
@@ -214,12 +222,28 @@ void TestRecordStore::failedWriteGivesTheSystemsReason_data()
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<int>("error");
     QTest::newRow("file size limit -> File too large") << false << EFBIG;
+}
+
+void TestRecordStore::failedWriteGivesTheSystemsReasonAsRoot_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<int>("error");
     QTest::newRow("full tmpfs -> No space left") << true << ENOSPC;
+}
+
+void TestRecordStore::failedWriteGivesTheSystemsReason()
+{
+    failedWriteGivesTheReason();
+}
+
+void TestRecordStore::failedWriteGivesTheSystemsReasonAsRoot()
+{
+    failedWriteGivesTheReason();
 }
 
 // Whatever step fails, the lock's included, the report gives the system's
 // reason, and the old pair stays byte for byte.
-void TestRecordStore::failedWriteGivesTheSystemsReason()
+void TestRecordStore::failedWriteGivesTheReason()
 {
     QFETCH(bool, fullDisk);
     QFETCH(int, error);
@@ -904,7 +928,7 @@ void TestRecordStore::oddJournalOrLockIsRefused()
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
 }
 
-void TestRecordStore::fullDiskNeverShowsAMixedPair_data()
+void TestRecordStore::fullDiskNeverShowsAMixedPairAsRoot_data()
 {
     QTest::addColumn<bool>("firstGame");
     QTest::addColumn<int>("freeBlocks");
@@ -917,7 +941,7 @@ void TestRecordStore::fullDiskNeverShowsAMixedPair_data()
 // A quota-full home or a full disk: whatever step of a store fails, every
 // start shows one store's pair and starts; once space is back, a store the
 // journal holds is finished.
-void TestRecordStore::fullDiskNeverShowsAMixedPair()
+void TestRecordStore::fullDiskNeverShowsAMixedPairAsRoot()
 {
     QFETCH(bool, firstGame);
     QFETCH(int, freeBlocks);
@@ -1032,6 +1056,16 @@ void TestRecordStore::storeProblemIsForetold_data()
     QTest::addColumn<QString>("warning"); // a piece of it; empty: no warning
     QTest::addColumn<QString>("storeSays"); // a piece of the failed store's report
     QTest::newRow("own folder -> no warning, stored") << u"own"_s << QString() << QString();
+    QTest::newRow("4080-character folder -> too long, not stored")
+            << u"long"_s << u"(4080 caratteri) è troppo lungo"_s << u"è troppo lungo"_s;
+}
+
+// These need a mount, a second user, or the immutable flag.
+void TestRecordStore::storeProblemIsForetoldAsRoot_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("warning"); // a piece of it; empty: no warning
+    QTest::addColumn<QString>("storeSays"); // a piece of the failed store's report
     QTest::newRow("folder of another user -> not writable, not stored")
             << u"foreign"_s << u"non si può scrivere: "_s + qt_error_string(EACCES)
             << qt_error_string(EACCES);
@@ -1040,8 +1074,6 @@ void TestRecordStore::storeProblemIsForetold_data()
             << qt_error_string(EROFS);
     QTest::newRow("full disk -> full, not stored")
             << u"full"_s << u"è pieno"_s << qt_error_string(ENOSPC);
-    QTest::newRow("4080-character folder -> too long, not stored")
-            << u"long"_s << u"(4080 caratteri) è troppo lungo"_s << u"è troppo lungo"_s;
     // A classmate could neither finish nor free a store of another's cut short.
     QTest::newRow("sticky folder -> no folder for a class, not stored")
             << u"sticky"_s << u"ha lo sticky bit"_s << u"ha lo sticky bit"_s;
@@ -1057,10 +1089,20 @@ void TestRecordStore::storeProblemIsForetold_data()
             << u"4blocks"_s << QString() << QString();
 }
 
+void TestRecordStore::storeProblemIsForetold()
+{
+    foretoldAsStored();
+}
+
+void TestRecordStore::storeProblemIsForetoldAsRoot()
+{
+    foretoldAsStored();
+}
+
 // What a start foretells of a store agrees with what the store then does:
 // a warning for each store that will fail, with its reason, and none for
 // one that succeeds.
-void TestRecordStore::storeProblemIsForetold()
+void TestRecordStore::foretoldAsStored()
 {
     QFETCH(QString, setup);
     QFETCH(QString, warning);
@@ -1168,7 +1210,7 @@ void TestRecordStore::storeProblemIsForetold()
 // share is not mounted, nothing is made or stored on the local disk under
 // its mount point; the start and the report say so, a winning score is kept,
 // and once the share is back the next start stores it.
-void TestRecordStore::shareNotMountedIsNeverWrittenUnder_data()
+void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot_data()
 {
     QTest::addColumn<QString>("below"); // the folder's path below the mount point
     QTest::newRow("the folder is the mount point, made 2775 -> nothing stored under it")
@@ -1176,7 +1218,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnder_data()
     QTest::newRow("the folder below the mount point -> nothing made under it") << u"/classe"_s;
 }
 
-void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
+void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
 {
     QFETCH(QString, below);
     if (::geteuid() != 0)
@@ -1264,7 +1306,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnder()
     QCOMPARE(bytesOf(server + below + u"/a.txt"_s), QByteArray("9\r\n"));
 }
 
-void TestRecordStore::prepareNeverWritesThroughAPupilsName_data()
+void TestRecordStore::prepareNeverWritesThroughAPupilsNameAsRoot_data()
 {
     QTest::addColumn<QString>("trap");
     QTest::addColumn<QString>("told");
@@ -1276,7 +1318,7 @@ void TestRecordStore::prepareNeverWritesThroughAPupilsName_data()
 
 // Run as root, the administrator's command makes and rewrites nothing
 // through a name someone else could have put in place.
-void TestRecordStore::prepareNeverWritesThroughAPupilsName()
+void TestRecordStore::prepareNeverWritesThroughAPupilsNameAsRoot()
 {
     QFETCH(QString, trap);
     QFETCH(QString, told);
@@ -1572,7 +1614,7 @@ void TestRecordStore::teachersViewOfEverySetting()
     QVERIFY(!QFileInfo::exists(dir));
 }
 
-void TestRecordStore::reportAsRootSaysWhatItCannotKnow_data()
+void TestRecordStore::reportSaysWhatItCannotKnowAsRoot_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QStringList>("rootSees"); // lines root's report has, and a pupil's not
@@ -1592,7 +1634,7 @@ void TestRecordStore::reportAsRootSaysWhatItCannotKnow_data()
 
 // As root the administrator's check finds every store possible and is in no
 // class: it says so, and how to ask as a pupil.
-void TestRecordStore::reportAsRootSaysWhatItCannotKnow()
+void TestRecordStore::reportSaysWhatItCannotKnowAsRoot()
 {
     QFETCH(QString, setting);
     QFETCH(QStringList, rootSees);
@@ -1619,5 +1661,5 @@ void TestRecordStore::reportAsRootSaysWhatItCannotKnow()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRecordStore)
+QUIZZOLO_ROOT_ROWS_MAIN(TestRecordStore)
 #include "tst_recordstore.moc"
