@@ -82,17 +82,12 @@ QString unsafeStep(const QString &path)
 
 } // namespace
 
-FolderReport reportRecordFolder()
+namespace {
+
+// Where the folder is, and who chose it.
+QStringList whereLines(const RecordFolder &folder, bool missing, const QStringList &settingFiles)
 {
-    RecordFolder folder;
-    QString problem;
-    try {
-        folder = RecordFolder::locate(RecordFolder::Making::LookOnly);
-    } catch (const QuizError &e) {
-        problem = e.message();
-    }
     QStringList lines;
-    const bool missing = folder.usable() && !QFileInfo(folder.path()).isDir();
     if (folder.usable())
         lines << QCoreApplication::translate("FolderReport", "Cartella del record: %1%2")
                          .arg(folder.path(),
@@ -110,7 +105,95 @@ FolderReport reportRecordFolder()
                          "FolderReport",
                          "Scelta da: nessuna impostazione di sistema (cercata in %1), "
                          "quindi la cartella di ogni giocatore")
-                         .arg(RecordFolder::settingFiles().join(QLatin1String(", ")));
+                         .arg(settingFiles.join(QLatin1String(", ")));
+    return lines;
+}
+
+// With a folder per class: the pattern, and each of the user's groups.
+QStringList classLines(const RecordFolder &folder)
+{
+    QStringList lines;
+    if (folder.classPattern().isEmpty())
+        return lines;
+    lines << QCoreApplication::translate(
+                     "FolderReport",
+                     "Una cartella per classe: %1, dove %g è il gruppo del giocatore")
+                     .arg(folder.classPattern());
+    if (folder.classesLooked().isEmpty())
+        lines << QCoreApplication::translate("FolderReport", "Gruppi dell'utente %1: nessuno")
+                         .arg(userName());
+    for (const ClassLook &look : folder.classesLooked())
+        lines << QCoreApplication::translate("FolderReport", "Gruppo %1: %2")
+                         .arg(look.group,
+                              look.missing.isEmpty() ? QCoreApplication::translate("FolderReport",
+                                                                                   "c'è la "
+                                                                                   "cartella %1")
+                                                               .arg(look.path)
+                                                     : QCoreApplication::translate(
+                                                               "FolderReport", "la cartella %1 %2")
+                                                               .arg(look.path, look.missing));
+    return lines;
+}
+
+// Root writes anywhere and is in no pupil's groups: what it finds says
+// nothing of a pupil's game.
+QStringList rootLines(const RecordFolder &folder, bool missing)
+{
+    QStringList lines;
+    if (::geteuid() != 0)
+        return lines;
+    if (!folder.classPattern().isEmpty()) {
+        const QStringList classes = RecordFolder::classesIn(folder.classPattern());
+        lines << QCoreApplication::translate("FolderReport", "Classi con una cartella: %1")
+                         .arg(classes.isEmpty()
+                                      ? QCoreApplication::translate("FolderReport", "nessuna")
+                                      : classes.join(QLatin1String(", ")));
+    }
+    if (missing && folder.origin() == RecordFolder::Origin::System)
+        lines << QCoreApplication::translate(
+                         "FolderReport",
+                         "Attenzione: un gioco avviato da root la creerebbe di root, "
+                         "e gli alunni non vi potrebbero scrivere: preparala con "
+                         "«%1 --record-folder --prepare GRUPPO»")
+                         .arg(gameCommand());
+    lines << QCoreApplication::translate(
+                     "FolderReport",
+                     "Da root non si sa che cosa vale per un alunno (i suoi gruppi, "
+                     "i suoi permessi): chiedilo come lui, per esempio «runuser -u "
+                     "ALUNNO -- %1 --record-folder»")
+                     .arg(gameCommand());
+    return lines;
+}
+
+// A step of the administrator's folder's path another user could replace:
+// with a folder per class and none of the user's, a class's folder is
+// judged (where others write beside it, one could plant another class).
+QString unsafeFolder(const RecordFolder &folder, bool missing)
+{
+    if (folder.origin() != RecordFolder::Origin::System || missing)
+        return QString();
+    QString judged = folder.path();
+    if (const QString pattern = folder.classPattern(); judged.isEmpty() && !pattern.isEmpty()) {
+        const QStringList classes = RecordFolder::classesIn(pattern);
+        judged = classes.isEmpty() ? RecordFolder::classesFolder(pattern)
+                                   : RecordFolder::classPath(pattern, classes.constFirst());
+    }
+    return unsafeStep(judged);
+}
+
+} // namespace
+
+FolderReport reportRecordFolder(const LocateInputs &inputs)
+{
+    RecordFolder folder;
+    QString problem;
+    try {
+        folder = RecordFolder::locate(RecordFolder::Making::LookOnly, inputs);
+    } catch (const QuizError &e) {
+        problem = e.message();
+    }
+    const bool missing = folder.usable() && !QFileInfo(folder.path()).isDir();
+    QStringList lines = whereLines(folder, missing, inputs.settingFiles);
     if (problem.isEmpty())
         problem = !folder.usable() ? folder.problem()
                 : missing          ? missingFolderProblem(folder.path())
@@ -122,61 +205,8 @@ FolderReport reportRecordFolder()
                                   ? QCoreApplication::translate("FolderReport", "possibile")
                                   : QCoreApplication::translate("FolderReport", "impossibile: %1")
                                             .arg(problem));
-    if (!folder.classPattern().isEmpty()) {
-        lines << QCoreApplication::translate(
-                         "FolderReport",
-                         "Una cartella per classe: %1, dove %g è il gruppo del giocatore")
-                         .arg(folder.classPattern());
-        if (folder.classesLooked().isEmpty())
-            lines << QCoreApplication::translate("FolderReport", "Gruppi dell'utente %1: nessuno")
-                             .arg(userName());
-        for (const ClassLook &look : folder.classesLooked())
-            lines << QCoreApplication::translate("FolderReport", "Gruppo %1: %2")
-                             .arg(look.group,
-                                  look.missing.isEmpty()
-                                          ? QCoreApplication::translate("FolderReport",
-                                                                        "c'è la "
-                                                                        "cartella %1")
-                                                    .arg(look.path)
-                                          : QCoreApplication::translate("FolderReport",
-                                                                        "la cartella %1 %2")
-                                                    .arg(look.path, look.missing));
-    }
-    // Root writes anywhere and is in no pupil's groups: what it finds says
-    // nothing of a pupil's game.
-    if (::geteuid() == 0) {
-        if (!folder.classPattern().isEmpty()) {
-            const QStringList classes = RecordFolder::classesIn(folder.classPattern());
-            lines << QCoreApplication::translate("FolderReport", "Classi con una cartella: %1")
-                             .arg(classes.isEmpty()
-                                          ? QCoreApplication::translate("FolderReport", "nessuna")
-                                          : classes.join(QLatin1String(", ")));
-        }
-        if (missing && folder.origin() == RecordFolder::Origin::System)
-            lines << QCoreApplication::translate(
-                             "FolderReport",
-                             "Attenzione: un gioco avviato da root la creerebbe di root, "
-                             "e gli alunni non vi potrebbero scrivere: preparala con "
-                             "«%1 --record-folder --prepare GRUPPO»")
-                             .arg(gameCommand());
-        lines << QCoreApplication::translate(
-                         "FolderReport",
-                         "Da root non si sa che cosa vale per un alunno (i suoi gruppi, "
-                         "i suoi permessi): chiedilo come lui, per esempio «runuser -u "
-                         "ALUNNO -- %1 --record-folder»")
-                         .arg(gameCommand());
-    }
-    // With a folder per class and none of the user's, a class's folder is
-    // judged: where others write beside it, one could plant another class.
-    QString judged = folder.path();
-    if (const QString pattern = folder.classPattern(); judged.isEmpty() && !pattern.isEmpty()) {
-        const QStringList classes = RecordFolder::classesIn(pattern);
-        judged = classes.isEmpty() ? RecordFolder::classesFolder(pattern)
-                                   : RecordFolder::classPath(pattern, classes.constFirst());
-    }
-    const QString unsafe = folder.origin() == RecordFolder::Origin::System && !missing
-            ? unsafeStep(judged)
-            : QString();
+    lines << classLines(folder) << rootLines(folder, missing);
+    const QString unsafe = unsafeFolder(folder, missing);
     if (!unsafe.isEmpty())
         lines << QCoreApplication::translate("FolderReport", "Cartella non sicura: %1").arg(unsafe);
     for (const QString &note : folder.settingNotes())
@@ -289,7 +319,7 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
 
 } // namespace
 
-FolderReport prepareRecordFolder(const QStringList &groups)
+FolderReport prepareRecordFolder(const QStringList &groups, const LocateInputs &inputs)
 {
     FolderReport report;
     const auto fail = [&](const QString &why) {
@@ -303,7 +333,7 @@ FolderReport prepareRecordFolder(const QStringList &groups)
         return fail(QCoreApplication::translate("FolderReport", "serve l'amministratore (root)"));
     RecordFolder folder;
     try {
-        folder = RecordFolder::locate(RecordFolder::Making::LookOnly);
+        folder = RecordFolder::locate(RecordFolder::Making::LookOnly, inputs);
     } catch (const QuizError &e) {
         return fail(e.message());
     }
@@ -317,7 +347,7 @@ FolderReport prepareRecordFolder(const QStringList &groups)
                                       "FolderReport",
                                       "nessuna impostazione di sistema la indica (scrivi "
                                       "RecordFolder= in %1)")
-                                      .arg(RecordFolder::settingFiles().value(0)));
+                                      .arg(inputs.settingFiles.value(0)));
     if (groups.isEmpty())
         return fail(QCoreApplication::translate("FolderReport", "manca il gruppo"));
     if (pattern.isEmpty() && groups.size() > 1)

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "records/recordfolder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +19,11 @@ struct FolderReport
 
 // For the administrator: the record folder a start would use, where that
 // choice came from, whether a store there would succeed for the user who
-// asks, and what in the setting files the game does not understand.
-// Changes nothing on disk.
-FolderReport reportRecordFolder();
+// asks, and what in the setting files the game does not understand. Makes
+// and changes nothing: to tell whether a store could take the lock it takes
+// it once for real, as a start does (a file of its own, made beside the
+// lock and removed at once).
+FolderReport reportRecordFolder(const LocateInputs &inputs = LocateInputs::ofProcess());
 
 // As root: makes the folder the system setting names (setgid, 2775, root and
 // the group) and its two empty record files (0664, the same owners) where
@@ -29,6 +33,7 @@ FolderReport reportRecordFolder();
 // (RecordFolderDisk=), so that a start on a share not mounted today never
 // writes underneath. What it did, a line each; storable false, with the
 // reason, when it could not.
-FolderReport prepareRecordFolder(const QStringList &groups);
+FolderReport prepareRecordFolder(const QStringList &groups,
+                                 const LocateInputs &inputs = LocateInputs::ofProcess());
 
 } // namespace records

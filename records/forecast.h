@@ -12,7 +12,9 @@ class RecordFolder;
 
 // Why a store in the folder would fail as things stand, in words for the
 // player; empty when nothing tells so in advance. What it names, the store
-// refuses before it changes anything.
+// refuses before it changes anything. It writes nothing but a trial of the
+// lock: a file of its own made beside the lock and removed at once, as a
+// store would make it.
 QString storeProblem(const RecordFolder &folder);
 // With the lock held, the store needs one new file fewer.
 QString storeProblem(const FolderHandle &folder, bool lockHeld = false);

@@ -355,82 +355,95 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
 {
     const Setting setting = inputs.setting ? *inputs.setting : systemSetting(inputs.settingFiles);
     const QString own = inputs.ownFolder ? *inputs.ownFolder : ownPath();
-    if (!setting.file.isEmpty()) {
-        RecordFolder folder(QString(), own);
-        folder.m_origin = Origin::System;
-        folder.m_notes = setting.notes;
-        folder.m_settingRepeated = setting.repeated;
-        folder.m_disk = setting.disk;
-        folder.m_settingFile = setting.file;
-        const QString conf = QDir::toNativeSeparators(setting.file);
-        const QString written = setting.value;
-        const QString form = unknownForm(written);
-        const bool perClass = form.isEmpty() && classForm(written) >= 0;
-        const QString dir = form.isEmpty() && !perClass ? withForms(written, QString()) : written;
-        if (dir.startsWith(u'/') && form.isEmpty() && !perClass)
-            folder.m_intended = dir.endsWith(u'/') ? dir : dir + u'/';
-        if (!setting.problem.isEmpty()) {
-            folder.m_problem = QCoreApplication::translate(
-                                       "RecordFolder",
-                                       "Non si può leggere l'impostazione della cartella "
-                                       "del record «%1»: %2")
-                                       .arg(conf, setting.problem);
-        } else if (!dir.startsWith(u'/')) {
-            folder.m_problem = QCoreApplication::translate(
-                                       "RecordFolder",
-                                       "La cartella del record «%1» scritta in «%2» non è "
-                                       "un percorso completo")
-                                       .arg(dir, conf);
-        } else if (!form.isEmpty()) {
-            folder.m_problem = QCoreApplication::translate(
-                                       "RecordFolder",
-                                       "La cartella del record «%1» scritta in «%2» "
-                                       "contiene «%3», che il gioco non conosce: le sole "
-                                       "forme con % sono %g (la classe del giocatore) e "
-                                       "%% (il segno %)")
-                                       .arg(shortened(dir), conf, form);
-        } else if (perClass) {
-            folder.locateClass(written, inputs.groups, conf);
-        } else if (QFileInfo taken(dir); taken.exists() && !taken.isDir()) {
-            folder.m_problem = QCoreApplication::translate(
-                                       "RecordFolder",
-                                       "Al posto della cartella del record «%1» scritta in "
-                                       "«%2» c'è un file")
-                                       .arg(shortened(dir), conf);
-        } else if (const QString wrongDisk = diskProblem(dir, setting.disk); !wrongDisk.isEmpty()) {
-            // A share not mounted today: never made, nor written, underneath.
-            folder.m_problem = wrongDisk;
-        } else if (making == Making::LookOnly) {
-            folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
-        } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
-            struct stat st;
-            const bool there = ::lstat(QFile::encodeName(dir).constData(), &st) == 0;
-            folder.m_problem
-                    = (there ? QCoreApplication::translate("RecordFolder",
-                                                           "La cartella del record «%1» scritta in "
-                                                           "«%2» non si può usare: %3")
-                             : QCoreApplication::translate("RecordFolder",
-                                                           "La cartella del record «%1» scritta in "
-                                                           "«%2» non c'è e non si può creare: %3. "
-                                                           "L'amministratore la prepara con "
-                                                           "«%4 --record-folder --prepare "
-                                                           "GRUPPO»"))
-                              .arg(shortened(dir), conf, reason, gameCommand());
-        } else {
-            folder.m_path = dir.endsWith(u'/') ? dir : dir + u'/';
-        }
-        return folder;
-    }
+    RecordFolder folder = setting.file.isEmpty()
+            ? locateOwn(own, making)
+            : locateSystem(setting, inputs.groups, own, making);
+    folder.m_notes = setting.notes;
+    return folder;
+}
 
+RecordFolder RecordFolder::locateSystem(const FolderSetting &setting, const QStringList &groups,
+                                        const QString &own, Making making)
+{
+    RecordFolder folder(QString(), own);
+    folder.m_origin = Origin::System;
+    folder.m_settingRepeated = setting.repeated;
+    folder.m_disk = setting.disk;
+    folder.m_settingFile = setting.file;
+    const QString conf = QDir::toNativeSeparators(setting.file);
+    const QString written = setting.value;
+    const QString form = unknownForm(written);
+    const bool perClass = form.isEmpty() && classForm(written) >= 0;
+    const QString dir = form.isEmpty() && !perClass ? withForms(written, QString()) : written;
+    if (dir.startsWith(u'/') && form.isEmpty() && !perClass)
+        folder.m_intended = dir.endsWith(u'/') ? dir : dir + u'/';
+    if (!setting.problem.isEmpty())
+        folder.m_problem
+                = QCoreApplication::translate("RecordFolder",
+                                              "Non si può leggere l'impostazione della cartella "
+                                              "del record «%1»: %2")
+                          .arg(conf, setting.problem);
+    else if (!dir.startsWith(u'/'))
+        folder.m_problem
+                = QCoreApplication::translate("RecordFolder",
+                                              "La cartella del record «%1» scritta in «%2» non è "
+                                              "un percorso completo")
+                          .arg(dir, conf);
+    else if (!form.isEmpty())
+        folder.m_problem
+                = QCoreApplication::translate("RecordFolder",
+                                              "La cartella del record «%1» scritta in «%2» "
+                                              "contiene «%3», che il gioco non conosce: le sole "
+                                              "forme con % sono %g (la classe del giocatore) e "
+                                              "%% (il segno %)")
+                          .arg(shortened(dir), conf, form);
+    else if (perClass)
+        folder.locateClass(written, groups, conf);
+    else
+        folder.locateOne(dir, conf, making);
+    return folder;
+}
+
+// The one folder the setting names: made where it is missing (unless only
+// looked at), never on another disk than the one prepared.
+void RecordFolder::locateOne(const QString &dir, const QString &conf, Making making)
+{
+    if (QFileInfo taken(dir); taken.exists() && !taken.isDir()) {
+        m_problem = QCoreApplication::translate("RecordFolder",
+                                                "Al posto della cartella del record «%1» scritta "
+                                                "in «%2» c'è un file")
+                            .arg(shortened(dir), conf);
+    } else if (const QString wrongDisk = diskProblem(dir, m_disk); !wrongDisk.isEmpty()) {
+        // A share not mounted today: never made, nor written, underneath.
+        m_problem = wrongDisk;
+    } else if (making == Making::LookOnly) {
+        m_path = dir.endsWith(u'/') ? dir : dir + u'/';
+    } else if (const QString reason = makeFolders(dir); !reason.isEmpty()) {
+        struct stat st;
+        const bool there = ::lstat(QFile::encodeName(dir).constData(), &st) == 0;
+        m_problem = (there ? QCoreApplication::translate("RecordFolder",
+                                                         "La cartella del record «%1» scritta in "
+                                                         "«%2» non si può usare: %3")
+                           : QCoreApplication::translate("RecordFolder",
+                                                         "La cartella del record «%1» scritta in "
+                                                         "«%2» non c'è e non si può creare: %3. "
+                                                         "L'amministratore la prepara con "
+                                                         "«%4 --record-folder --prepare "
+                                                         "GRUPPO»"))
+                            .arg(shortened(dir), conf, reason, gameCommand());
+    } else {
+        m_path = dir.endsWith(u'/') ? dir : dir + u'/';
+    }
+}
+
+RecordFolder RecordFolder::locateOwn(const QString &own, Making making)
+{
     const QString dir = own.endsWith(u'/') ? own.chopped(1) : own;
     if (dir.isEmpty())
         throw QuizError(QCoreApplication::translate(
                 "RecordFolder", "Non trovo una cartella in cui tenere il record."));
-    if (making == Making::LookOnly) {
-        RecordFolder folder(dir, own);
-        folder.m_notes = setting.notes;
-        return folder;
-    }
+    if (making == Making::LookOnly)
+        return RecordFolder(dir, own);
     errno = 0;
     if (!QDir().mkpath(dir)) {
         const int error = errno;
@@ -443,9 +456,7 @@ RecordFolder RecordFolder::locate(Making making, const LocateInputs &inputs)
                                             "Impossibile creare la cartella «%1» per il record: %2")
                         .arg(QDir::toNativeSeparators(dir), reason));
     }
-    RecordFolder folder(dir, own);
-    folder.m_notes = setting.notes;
-    return folder;
+    return RecordFolder(dir, own);
 }
 
 QString diskProblem(const QString &path, const QString &expected)

@@ -126,7 +126,11 @@ public:
     QString lockPath() const { return m_path + lockFileName; }
 
 private:
+    static RecordFolder locateSystem(const FolderSetting &setting, const QStringList &groups,
+                                     const QString &own, Making making);
+    static RecordFolder locateOwn(const QString &own, Making making);
     void locateClass(const QString &pattern, const QStringList &groups, const QString &conf);
+    void locateOne(const QString &dir, const QString &conf, Making making);
 
     QString m_path;
     QString m_own;

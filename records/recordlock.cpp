@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "records/folderhandle.h"
+#include "records/forecast.h"
 #include "records/recordfolder.h"
 
 #include <QCoreApplication>
@@ -265,6 +266,11 @@ QString lockFailure(const FolderHandle &folder, const LockAttempt &attempt)
                                              "su questo computer è ancora in funzione")
                          .arg(attempt.holder);
         break;
+    case LockOutcome::FileBusy:
+        reason = QCoreApplication::translate("RecordLock",
+                                             "un'altra copia del gioco, o un altro programma, lo "
+                                             "tiene bloccato");
+        break;
     case LockOutcome::Busy:
         reason = QCoreApplication::translate("RecordLock",
                                              "lo tiene occupato un'altra copia del gioco (%1); se "
@@ -275,7 +281,38 @@ QString lockFailure(const FolderHandle &folder, const LockAttempt &attempt)
         break;
     }
     return folder.failure(QCoreApplication::translate("RecordLock", "Impossibile bloccare"),
-                          lockFileName, reason);
+                          attempt.file, reason);
+}
+
+LockMethod lockMethodFor(const FolderHandle &folder)
+{
+    if (writesInPlace(folder))
+        return LockMethod::InPlace;
+    const QString disk = folder.disk();
+    return disk == u"vfat" || disk == u"exfat" ? LockMethod::ExclusiveCreate : LockMethod::Link;
+}
+
+LockAttempt lockInPlace(const OpenFile &file, int waitMs, const WaitingNote &waiting)
+{
+    LockAttempt result;
+    result.file = recordFileName;
+    result.holder = QCoreApplication::translate("RecordLock", "il file «%1» è bloccato")
+                            .arg(recordFileName);
+    QElapsedTimer waited;
+    waited.start();
+    while (const int error = file.tryLock()) {
+        if (error != EWOULDBLOCK && error != EINTR) {
+            result.error = error;
+            return result;
+        }
+        if (waited.elapsed() >= waitMs) {
+            result.outcome = LockOutcome::FileBusy;
+            return result;
+        }
+        pauseForLock(waited, waitMs, waiting, result.holder);
+    }
+    result.outcome = LockOutcome::Held;
+    return result;
 }
 
 void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &waiting,
@@ -287,7 +324,7 @@ void pauseForLock(const QElapsedTimer &waited, int waitMs, const WaitingNote &wa
 }
 
 LockAttempt RecordLock::take(const FolderHandle &folder, int waitMs, const WaitingNote &waiting,
-                             int refreshMs)
+                             int refreshMs, LockMethod method)
 {
     LockAttempt result;
     const QByteArray token = newToken();
@@ -311,15 +348,15 @@ LockAttempt RecordLock::take(const FolderHandle &folder, int waitMs, const Waiti
     if (const int error = own.writeAt(text + beatText(0), 0))
         return giveUp(LockOutcome::Failed, error);
 
-    enum class Method { Link, ExclusiveCreate };
-    Method method = Method::Link;
+    if (method == LockMethod::InPlace) // no lock file there: see lockInPlace
+        return giveUp(LockOutcome::Failed, EPERM);
     QElapsedTimer waited;
     waited.start();
     Watch watch;
     for (int round = 1;; ++round) {
         OpenFile held;
         int error = 0;
-        if (method == Method::Link) {
+        if (method == LockMethod::Link) {
             error = folder.link(attempt, lockFileName);
             struct stat st;
             // Over NFS a link that worked may still report an error: the count
@@ -327,7 +364,7 @@ LockAttempt RecordLock::take(const FolderHandle &folder, int waitMs, const Waiti
             if (error == 0 || (own.stat(&st) && st.st_nlink >= 2)) {
                 held = std::move(own);
             } else if (linksRefused(error)) {
-                method = Method::ExclusiveCreate;
+                method = LockMethod::ExclusiveCreate;
                 continue;
             }
         } else {

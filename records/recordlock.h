@@ -4,6 +4,7 @@
 #pragma once
 
 #include "records/folderhandle.h"
+#include "records/foldernames.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -80,10 +81,19 @@ struct LockJudgement
 // A lock dated more than that ahead of the server is dead by the same rule.
 LockJudgement judgeLock(const LockSeen &seen);
 
+// How copies share a folder's lock, chosen once for the folder: a lock file
+// put in place by a link (any disk that links, NFS included); made by an
+// exclusive create (FAT, exFAT, and any disk that refuses the link, chosen
+// at its first refusal); or, in a folder the player may not write whose two
+// files she may, an advisory lock on the record file itself.
+enum class LockMethod { Link, ExclusiveCreate, InPlace };
+LockMethod lockMethodFor(const FolderHandle &folder);
+
 // What came of taking the lock.
 enum class LockOutcome {
     Held,
     Busy, // another copy holds it and may still be alive
+    FileBusy, // in place: a copy, or another program, holds the record file
     BusyHere, // a copy on this computer holds it, and runs
     Flapping, // copies took it and let it go all through the wait
     DeadStuck, // its holder is gone and this user cannot remove it
@@ -102,7 +112,12 @@ struct LockAttempt
     qint64 standsMs = 0; // Busy: at most this long before it is dead
     int error = 0; // Failed, DeadStuck: the system's error
     QString odd; // NotALock: what stands there, in words
+    QString file = lockFileName; // the file that is the lock
 };
+
+// In place: the advisory lock on the open record file, waiting up to waitMs
+// and telling `waiting` meanwhile; held while the file stays open.
+LockAttempt lockInPlace(const OpenFile &file, int waitMs, const WaitingNote &waiting = {});
 
 // Why the lock could not be taken, in words for the player, as an error
 // naming the lock file.
@@ -130,7 +145,7 @@ public:
     // Waits up to waitMs (0: one attempt), telling `waiting` who holds the
     // lock meanwhile. Held, it is refreshed every refreshMs.
     static LockAttempt take(const FolderHandle &folder, int waitMs, const WaitingNote &waiting = {},
-                            int refreshMs = lockRefreshMs);
+                            int refreshMs = lockRefreshMs, LockMethod method = LockMethod::Link);
     ~RecordLock();
     // Whether the lock at the name is still this copy's (same file, same
     // token): another copy, or a pupil, may have removed or replaced it.

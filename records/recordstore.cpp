@@ -85,23 +85,9 @@ StoreOutcome storeInPlace(const FolderHandle &folder, qint16 score, const QByteA
                           const QByteArray &holder, int lockWaitMs, const WaitingNote &waiting)
 {
     const OpenFile recordFile = openInPlace(folder, recordFileName);
-    QElapsedTimer waited;
-    waited.start();
-    while (const int error = recordFile.tryLock()) {
-        if (error != EWOULDBLOCK && error != EINTR)
-            folder.fail(QCoreApplication::translate("RecordStore", "Impossibile bloccare"),
-                        recordFileName, error);
-        if (waited.elapsed() >= lockWaitMs)
-            folder.fail(QCoreApplication::translate("RecordStore", "Impossibile bloccare"),
-                        recordFileName,
-                        QCoreApplication::translate(
-                                "RecordStore",
-                                "un'altra copia del gioco, o un altro programma, lo tiene "
-                                "bloccato"));
-        pauseForLock(waited, lockWaitMs, waiting,
-                     QCoreApplication::translate("RecordStore", "il file «%1» è bloccato")
-                             .arg(recordFileName));
-    }
+    if (const LockAttempt taken = lockInPlace(recordFile, lockWaitMs, waiting);
+        taken.outcome != LockOutcome::Held)
+        throw QuizError(lockFailure(folder, taken));
     const auto current = recordFile.readHead(maxReadBytes);
     if (!current)
         folder.fail(QCoreApplication::translate("RecordStore", "Impossibile leggere"),
@@ -170,7 +156,8 @@ void writeJournalled(const FolderHandle &folder, const PairPlaces &places, const
 StoreOutcome storeNow(const FolderHandle &folder, const NewPair &pair, int lockWaitMs,
                       const WaitingNote &waiting, bool &journalled)
 {
-    if (writesInPlace(folder))
+    const LockMethod method = lockMethodFor(folder);
+    if (method == LockMethod::InPlace)
         return storeInPlace(folder, pair.score, pair.record, pair.holder, lockWaitMs, waiting);
     // A step that fails for a reason the start foretold says it as the
     // start did.
@@ -186,7 +173,7 @@ StoreOutcome storeNow(const FolderHandle &folder, const NewPair &pair, int lockW
     } catch (const QuizError &e) {
         throw foretold(e, false);
     }
-    const LockAttempt taken = RecordLock::take(folder, lockWaitMs, waiting);
+    const LockAttempt taken = RecordLock::take(folder, lockWaitMs, waiting, lockRefreshMs, method);
     if (!taken.lock)
         throw QuizError(lockFailure(folder, taken));
     const PairPlaces places(folder);

@@ -422,6 +422,14 @@ Se succede ancora, chiedi aiuto all&apos;insegnante.</source>
         <source>un&apos;altra copia del gioco lo prende e lo lascia di continuo</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>un&apos;altra copia del gioco, o un altro programma, lo tiene bloccato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>il file «%1» è bloccato</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecordStore</name>
@@ -431,18 +439,6 @@ Se succede ancora, chiedi aiuto all&apos;insegnante.</source>
     </message>
     <message>
         <source>ha anche un altro nome (un collegamento fisico)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossibile bloccare</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>un&apos;altra copia del gioco, o un altro programma, lo tiene bloccato</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>il file «%1» è bloccato</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
