@@ -4,6 +4,7 @@
 #include "records/recordlock.h"
 
 #include "core/errors.h"
+#include "core/textnumber.h"
 #include "records/folderhandle.h"
 #include "records/forecast.h"
 #include "records/recordfolder.h"
@@ -98,10 +99,12 @@ Holder holderOf(const FolderHandle &folder, const QString &name)
 
 QString described(const Holder &holder)
 {
-    return holder.pid > 0 ? QCoreApplication::translate("RecordLock", "processo %1 su «%2»")
-                                    .arg(holder.pid)
-                                    .arg(holder.host)
-                          : QCoreApplication::translate("RecordLock", "un'altra copia del gioco");
+    // Anyone who may write the folder may have written the host's name.
+    return holder.pid > 0
+            ? QCoreApplication::translate("RecordLock", "processo %1 su «%2»")
+                      .arg(holder.pid)
+                      .arg(textnumber::shownSafely(holder.host, textnumber::ShownIn::Field))
+            : QCoreApplication::translate("RecordLock", "un'altra copia del gioco");
 }
 
 qint64 msOf(const timespec &t)

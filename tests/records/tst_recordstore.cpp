@@ -796,6 +796,9 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
     QTest::newRow("another computer, 40 s old, watched half a second -> waited for")
             << u"elsewhere"_s << 40 << 7;
     QTest::newRow("another computer, 20 s ahead -> waited for") << u"elsewhere"_s << -20 << 10;
+    // A pupil's lock may name any host: it neither reorders nor hides the words.
+    QTest::newRow("a host with an override and an escape -> named safely, waited for")
+            << u"spoofed"_s << 10 << 20;
 }
 
 // A lock is never broken while its holder may be storing: only a holder
@@ -822,6 +825,7 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
         pid = child;
     }
     const QByteArray host = holder == u"elsewhere" ? QByteArray("altro-computer")
+            : holder == u"spoofed"                 ? QByteArray("altro\xE2\x80\xAE\x1b[2Jpc")
                                                    : QSysInfo::machineHostName().toUtf8();
     const QByteArray boot = holder == u"clone"
             ? QByteArray("another-boot")
@@ -857,8 +861,10 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     QCOMPARE(bytesOf(dir + u"a.txt"_s), QByteArray("2\r\n"));
     QVERIFY2(report.contains(u"un'altra copia del gioco"), qPrintable(report));
     QVERIFY2(report.endsWith(u"Il record non è stato registrato."), qPrintable(report));
+    const QString hostShown
+            = holder == u"spoofed" ? u"altro\uFFFD\uFFFD[2Jpc"_s : QString::fromUtf8(host);
     if (holder != u"empty")
-        QVERIFY2(report.contains(u"processo %1 su «%2»"_s.arg(pid).arg(QString::fromUtf8(host))),
+        QVERIFY2(report.contains(u"processo %1 su «%2»"_s.arg(pid).arg(hostShown)),
                  qPrintable(report));
     if (holder == u"live") {
         QVERIFY2(report.contains(u"su questo computer è ancora in funzione"), qPrintable(report));
