@@ -4,6 +4,7 @@
 #pragma once
 
 #include "records/foldernames.h"
+#include "records/setting.h"
 
 #include <QLatin1String>
 #include <QList>
@@ -12,18 +13,6 @@
 #include <optional>
 
 namespace records {
-
-// The administrator's setting as read from the first file that sets the
-// record folder (or the first that cannot be read).
-struct FolderSetting
-{
-    QString file;
-    QString value; // as written; empty when the file sets none
-    QString problem; // the file exists but cannot be read
-    QStringList notes; // lines the game does not understand, in every file read
-    bool repeated = false; // a key given twice
-    QString disk; // the kind of disk the folder was prepared on; empty: any
-};
 
 // What the folder is found by: the administrator's setting files, in order,
 // and the names of the player's groups (one of which may be her class).
