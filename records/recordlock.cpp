@@ -142,13 +142,58 @@ bool isHere(const Holder &holder)
             && holder.boot == thisBoot();
 }
 
-// A holder on this computer that still runs: the same process, not a later
-// one given its number.
-bool runsHere(const Holder &holder)
+// A holder named here that no longer runs: no such process, or a later one
+// given its number.
+bool goneHere(const Holder &holder)
 {
     if (::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH)
+        return true;
+    return !holder.started.isEmpty() && startOf(holder.pid) != holder.started;
+}
+
+// A line of a process's status file, after its "Key:".
+QByteArray statusField(qint64 pid, const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray prefix = key + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return QByteArray();
+}
+
+QByteArray programOf(const QByteArray &pid)
+{
+    const QByteArray link = "/proc/" + pid + "/exe";
+    char target[4096];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    return n > 0 ? QByteArray(target, n) : QByteArray();
+}
+
+// The process runs this game's program: the same file where the process is
+// ours to look at, else the same name, as the kernel keeps it.
+bool runsThisGame(qint64 pid)
+{
+    const QByteArray program = programOf(QByteArray::number(pid));
+    if (!program.isEmpty())
+        return program == programOf("self");
+    const QByteArray name = statusField(pid, "Name");
+    return !name.isEmpty() && name == statusField(::getpid(), "Name");
+}
+
+// A holder named here is taken for a game storing only on what no pupil
+// can write: the start time the lock recorded is its process's, the process
+// runs this game, and it runs as the owner of the lock file. A process
+// number, a host name and a boot id anyone can read prove nothing.
+bool provenHere(const Holder &holder, const struct stat &lock)
+{
+    if (holder.started.isEmpty() || startOf(holder.pid) != holder.started)
         return false;
-    return holder.started.isEmpty() || startOf(holder.pid) == holder.started;
+    const QList<QByteArray> uids = statusField(holder.pid, "Uid").split('\t');
+    return uids.size() >= 2 && uids[1].toLongLong() == qint64(lock.st_uid)
+            && runsThisGame(holder.pid);
 }
 
 // What a lock is, to see whether its holder refreshed it.
@@ -188,7 +233,8 @@ LockSeen seenOf(const Holder &holder, const struct stat &st, qint64 serverNow)
 {
     LockSeen seen;
     seen.namesThisComputer = isHere(holder);
-    seen.holderRuns = seen.namesThisComputer && runsHere(holder);
+    seen.holderGone = seen.namesThisComputer && goneHere(holder);
+    seen.holderProven = seen.namesThisComputer && !seen.holderGone && provenHere(holder, st);
     if (serverNow >= 0)
         seen.serverAgeMs = serverNow - msOf(st.st_mtim);
     return seen;
@@ -217,9 +263,9 @@ QByteArray newToken()
 LockJudgement judgeLock(const LockSeen &seen)
 {
     LockJudgement judged;
-    if (seen.namesThisComputer) {
-        judged.dead = !seen.holderRuns;
-        judged.liveHere = seen.holderRuns;
+    if (seen.namesThisComputer && (seen.holderGone || seen.holderProven)) {
+        judged.dead = seen.holderGone;
+        judged.liveHere = seen.holderProven;
         return judged;
     }
     const bool old = seen.serverAgeMs && qAbs(*seen.serverAgeMs) > lockStaleMs;

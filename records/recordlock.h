@@ -51,8 +51,13 @@ struct LockSeen
 {
     // Its text names a process of this computer, since this boot...
     bool namesThisComputer = false;
-    // ...that still runs: the same process, not a later one given its number.
-    bool holderRuns = false;
+    // ...that no longer runs (no such process, or a later one given its
+    // number)...
+    bool holderGone = false;
+    // ...or that is proven to be a game storing: the process's start time as
+    // the lock recorded it, this game's program, run by the lock file's
+    // owner. Neither: judged as a lock of another computer.
+    bool holderProven = false;
     // The server's clock now less the lock's time; nothing where file times
     // cannot be set.
     std::optional<qint64> serverAgeMs;
@@ -74,8 +79,8 @@ struct LockJudgement
 };
 
 // A lock is taken over only when its holder is known to be gone: a process
-// of this computer, since this boot, that no longer runs (a live one here
-// never loses it); or a lock not refreshed for lockStaleMs, measured on the
+// of this computer, since this boot, that no longer runs (one proven to be a
+// game storing here never loses it); or a lock not refreshed for lockStaleMs, measured on the
 // server's own clock, and seen unchanged for longer than a refresh by this
 // copy; or seen unchanged for lockStaleMs by this copy's own steady clock.
 // A lock dated more than that ahead of the server is dead by the same rule.

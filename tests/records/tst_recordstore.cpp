@@ -30,6 +30,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// When this process started, in clock ticks since boot, as a game records
+// it in its lock.
+QByteArray startTicks()
+{
+    const QByteArray stat = bytesOf(u"/proc/self/stat"_s);
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
+}
+
+} // namespace
+
 // Tests run as root, which writes through file modes: every fault here is
 // one that root cannot write through either.
 class TestRecordStore : public QObject
@@ -66,6 +78,8 @@ private slots:
     void betterRecordStoredMeanwhileIsKept();
     void lockIsTakenOverOnlyFromTheGone_data();
     void lockIsTakenOverOnlyFromTheGone();
+    void lockIsTakenOverOnlyFromTheGoneAsRoot_data();
+    void lockIsTakenOverOnlyFromTheGoneAsRoot();
     void oddJournalOrLockIsRefused_data();
     void oddJournalOrLockIsRefused();
     void fullDiskNeverShowsAMixedPairAsRoot_data();
@@ -91,6 +105,7 @@ private slots:
 
 private:
     void failedWriteGivesTheReason();
+    void lockJudgedAsItStands();
     void foretoldAsStored();
 
     QString dir;
@@ -782,10 +797,17 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
     // refresh (tst_recordkill watches it that long).
     QTest::newRow("empty lock, 40 s old, watched half a second -> waited for")
             << u"empty"_s << 40 << 7;
-    QTest::newRow("live process here, 10 s old -> waited for") << u"live"_s << 10 << 0;
+    QTest::newRow("live game here, 10 s old -> waited for") << u"live"_s << 10 << 0;
     // A holder on this computer that still runs is storing, however slowly.
-    QTest::newRow("live process here, not refreshed for 40 s -> waited for")
-            << u"live"_s << 40 << 0;
+    QTest::newRow("live game here, not refreshed for 40 s -> waited for") << u"live"_s << 40 << 0;
+    // A pupil's forgery names a process here that proves nothing (pid 1,
+    // without the start time): judged as a lock of another computer.
+    QTest::newRow("pid 1 here, no start time, 10 s old -> judged by age, waited for")
+            << u"pid1"_s << 10 << 20;
+    QTest::newRow("pid 1 here, no start time, 40 s old, watched half a second -> waited for")
+            << u"pid1"_s << 40 << 7;
+    QTest::newRow("this game, but no start time, 10 s old -> judged by age, waited for")
+            << u"unstarted"_s << 10 << 20;
     QTest::newRow("its number now another process's, 10 s old -> taken over")
             << u"reused"_s << 10 << -1;
     QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << -1;
@@ -801,11 +823,34 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
             << u"spoofed"_s << 10 << 20;
 }
 
+void TestRecordStore::lockIsTakenOverOnlyFromTheGoneAsRoot_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<int>("stands");
+    // A pupil's lock naming another's live game, start time and all (anyone
+    // may read them): the lock file is hers, not the game's.
+    QTest::newRow("this game with its start time, the lock another user's -> judged by age")
+            << u"foreign"_s << 10 << 20;
+}
+
+void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
+{
+    lockJudgedAsItStands();
+}
+
+void TestRecordStore::lockIsTakenOverOnlyFromTheGoneAsRoot()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: a lock file of another user");
+    lockJudgedAsItStands();
+}
+
 // A lock is never broken while its holder may be storing: only a holder
 // known to be gone, or a lock not refreshed for half a minute by the
 // folder's own clock, gives it up. The wait is bounded and its report names
 // the holder and how long the lock will stand.
-void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
+void TestRecordStore::lockJudgedAsItStands()
 {
     QFETCH(QString, holder);
     QFETCH(int, ageSeconds);
@@ -816,7 +861,7 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     const QString lockPath = dir + u"record.lock"_s;
 
-    qint64 pid = QCoreApplication::applicationPid();
+    qint64 pid = holder == u"pid1" ? 1 : QCoreApplication::applicationPid();
     if (holder == u"gone" || holder == u"clone") {
         const pid_t child = ::fork();
         if (child == 0)
@@ -830,8 +875,11 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     const QByteArray boot = holder == u"clone"
             ? QByteArray("another-boot")
             : bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed();
-    // When the holder started: a process given the same number later did not.
-    const QByteArray started = holder == u"reused" ? QByteArray("\n1") : QByteArray();
+    // When the holder started, as a game writes it: a process given the same
+    // number later did not.
+    const QByteArray started = holder == u"reused"      ? QByteArray("\n1")
+            : holder == u"live" || holder == u"foreign" ? '\n' + startTicks()
+                                                        : QByteArray();
     WRITE_BYTES(lockPath,
                 holder == u"empty" ? QByteArray()
                                    : QByteArray::number(pid) + "\nquizzolo\n" + host
@@ -844,6 +892,8 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
     QVERIFY(lockFile.open(QIODevice::ReadWrite));
     QVERIFY(lockFile.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     lockFile.close();
+    if (holder == u"foreign")
+        QCOMPARE(::chown(QFile::encodeName(lockPath).constData(), 65534, 65534), 0);
 
     QString report;
     try {
@@ -870,6 +920,7 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone()
         QVERIFY2(report.contains(u"su questo computer è ancora in funzione"), qPrintable(report));
         return;
     }
+    QVERIFY2(!report.contains(u"ancora in funzione"), qPrintable(report));
     // How long it stands: the rest of half a minute, or of this copy's watch.
     QVERIFY2(report.contains(u"scade entro %1 secondi"_s.arg(stands))
                      || report.contains(u"scade entro %1 secondi"_s.arg(stands + 1)),
