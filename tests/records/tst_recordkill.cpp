@@ -466,6 +466,11 @@ void TestRecordKill::everyDiskAndPrank()
     const QString lockPath = dir + u"record.lock"_s;
     const QByteArray boot = bytesOf(u"/proc/sys/kernel/random/boot_id"_s).trimmed();
     const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    QProcess holder;
+    const auto release = qScopeGuard([&] {
+        holder.closeWriteChannel();
+        holder.waitForFinished(30000);
+    });
     if (lock == u"gone") {
         const pid_t child = ::fork();
         if (child == 0)
@@ -474,9 +479,12 @@ void TestRecordKill::everyDiskAndPrank()
         WRITE_BYTES(lockPath,
                     QByteArray::number(child) + "\nquizzolo\n" + here + "\nabc\n" + boot + '\n');
     } else if (lock == u"live") {
-        WRITE_BYTES(lockPath,
-                    QByteArray::number(QCoreApplication::applicationPid()) + "\nquizzolo\n" + here
-                            + "\nabc\n" + boot + '\n');
+        // Another copy of the game, storing on this computer, as slow as a
+        // lock an hour old.
+        holder.setProcessEnvironment(childEnvironment(DISK_SHIM, disk));
+        holder.start(QStringLiteral(STORE_CHILD), {u"--hold"_s, dir});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
         const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), old, 0), 0);
     } else if (lock.startsWith(u"elsewhere")) {

@@ -11,9 +11,13 @@
 // --start and the folder, it does what a start does with the files
 // instead, and prints the pair it would show as "record|holder", then the
 // start's warning on stderr. With --series, the folder and a count N, it
-// stores the scores 1 to N in turn, each held by "P<score>".
+// stores the scores 1 to N in turn, each held by "P<score>". With --hold and
+// the folder, it takes the lock as a store does, prints "held", and holds
+// it (refreshing it) until its standard input closes: a live copy of the
+// game storing on this computer.
 
 #include "core/errors.h"
+#include "records/folderhandle.h"
 #include "records/recordstore.h"
 
 #include <QCoreApplication>
@@ -28,6 +32,19 @@ int main(int argc, char *argv[])
             const auto opening = records::openRecord(args[2]);
             std::printf("%s|%s", qPrintable(opening.pair.record), qPrintable(opening.pair.holder));
             std::fprintf(stderr, "%s", qPrintable(opening.warning));
+            return 0;
+        }
+        if (args.size() == 3 && args[1] == QLatin1String("--hold")) {
+            const records::FolderHandle folder(args[2]);
+            const records::LockAttempt taken = records::RecordLock::take(folder, 0);
+            if (!taken.lock) {
+                std::fprintf(stderr, "%s\n", qPrintable(records::lockFailure(folder, taken)));
+                return 1;
+            }
+            std::printf("held\n");
+            std::fflush(stdout);
+            char c;
+            while (std::fread(&c, 1, 1, stdin) == 1) { }
             return 0;
         }
         if (args.size() == 4 && args[1] == QLatin1String("--series")) {
