@@ -32,11 +32,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// When this process started, in clock ticks since boot, as a game records
-// it in its lock.
-QByteArray startTicks()
+// When a process started, in clock ticks since boot, as a game records it
+// in its lock.
+QByteArray startTicks(const QString &pid)
 {
-    const QByteArray stat = bytesOf(u"/proc/self/stat"_s);
+    const QByteArray stat = bytesOf(u"/proc/%1/stat"_s.arg(pid));
     return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
 }
 
@@ -808,6 +808,9 @@ void TestRecordStore::lockIsTakenOverOnlyFromTheGone_data()
             << u"pid1"_s << 40 << 7;
     QTest::newRow("this game, but no start time, 10 s old -> judged by age, waited for")
             << u"unstarted"_s << 10 << 20;
+    // Its start time is anyone's to read: the process is no game.
+    QTest::newRow("pid 1 here with its start time, 10 s old -> judged by age, waited for")
+            << u"pid1started"_s << 10 << 20;
     QTest::newRow("its number now another process's, 10 s old -> taken over")
             << u"reused"_s << 10 << -1;
     QTest::newRow("process gone here, new -> taken over") << u"gone"_s << 0 << -1;
@@ -861,7 +864,7 @@ void TestRecordStore::lockJudgedAsItStands()
     WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
     const QString lockPath = dir + u"record.lock"_s;
 
-    qint64 pid = holder == u"pid1" ? 1 : QCoreApplication::applicationPid();
+    qint64 pid = holder.startsWith(u"pid1") ? 1 : QCoreApplication::applicationPid();
     if (holder == u"gone" || holder == u"clone") {
         const pid_t child = ::fork();
         if (child == 0)
@@ -878,7 +881,8 @@ void TestRecordStore::lockJudgedAsItStands()
     // When the holder started, as a game writes it: a process given the same
     // number later did not.
     const QByteArray started = holder == u"reused"      ? QByteArray("\n1")
-            : holder == u"live" || holder == u"foreign" ? '\n' + startTicks()
+            : holder == u"live" || holder == u"foreign" ? '\n' + startTicks(u"self"_s)
+            : holder == u"pid1started"                  ? '\n' + startTicks(u"1"_s)
                                                         : QByteArray();
     WRITE_BYTES(lockPath,
                 holder == u"empty" ? QByteArray()
