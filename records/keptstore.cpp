@@ -13,20 +13,27 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 
 namespace records {
 
 namespace {
 
-QString keptName(const QString &intended)
+// The stem of the names of a folder's kept stores: the prefix and a digest
+// of the folder's path.
+QString keptStem(const QString &intended)
 {
     return keptPrefix
             + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(intended),
                                                            QCryptographicHash::Sha256)
                                           .toHex()
-                                          .left(16))
-            + keptSuffix;
+                                          .left(16));
+}
+
+double scoreOf(const QByteArray &recordLine)
+{
+    return textnumber::leadingNumberValue(QString::fromLocal8Bit(recordLine));
 }
 
 bool keepsFor(const RecordFolder &folder, const FolderHandle *open)
@@ -49,7 +56,7 @@ bool keepsFor(const RecordFolder &folder, const FolderHandle *open)
 } // namespace
 
 KeptStore::KeptStore(const RecordFolder &folder, const FolderHandle *open)
-    : m_own(folder.ownFolder()), m_name(keptName(folder.intendedPath())),
+    : m_own(folder.ownFolder()), m_stem(keptStem(folder.intendedPath())),
       m_keeps(keepsFor(folder, open))
 {
 }
@@ -65,17 +72,31 @@ const FolderHandle *KeptStore::own() const
     return m_folder.get();
 }
 
+QList<KeptStore::Kept> KeptStore::all() const
+{
+    QList<Kept> kept;
+    const FolderHandle *folder = m_keeps ? own() : nullptr;
+    if (!folder)
+        return kept;
+    for (const QString &name : folder->namesStartingWith(m_stem + u'.')) {
+        if (!name.endsWith(keptSuffix))
+            continue; // another game's, being written
+        try {
+            if (const auto pair = parseJournal(folder->readHead(name, 4 * maxReadBytes)))
+                kept << Kept{name, *pair};
+        } catch (const QuizError &) {
+        }
+    }
+    return kept;
+}
+
 std::optional<std::pair<QByteArray, QByteArray>> KeptStore::read() const
 {
-    struct stat st;
-    const FolderHandle *folder = m_keeps ? own() : nullptr;
-    if (!folder || !folder->look(m_name, &st))
-        return std::nullopt;
-    try {
-        return parseJournal(folder->readHead(m_name, 4 * maxReadBytes));
-    } catch (const QuizError &) {
-        return std::nullopt;
-    }
+    std::optional<std::pair<QByteArray, QByteArray>> best;
+    for (const Kept &kept : all())
+        if (!best || scoreOf(kept.pair.first) > scoreOf(best->first))
+            best = kept.pair;
+    return best;
 }
 
 void KeptStore::keep(const QByteArray &record, const QByteArray &holder) const
@@ -88,22 +109,27 @@ void KeptStore::keep(const QByteArray &record, const QByteArray &holder) const
     if (!m_folder)
         m_folder = std::make_unique<FolderHandle>(m_own);
     // A higher pair kept earlier stays.
-    if (const auto kept = read(); kept
-        && !(textnumber::leadingNumberValue(QString::fromLocal8Bit(record))
-             > textnumber::leadingNumberValue(QString::fromLocal8Bit(kept->first))))
+    if (const auto kept = read(); kept && !(scoreOf(record) > scoreOf(kept->first)))
         return;
-    m_folder->writeNew(freshName(m_name), journalText(record, holder), QString());
-    m_folder->rename(freshName(m_name), m_name);
+    // A name of this game's own: another game of the player's may be keeping
+    // its pair at this moment, and the higher of the two must stay.
+    const QString name = m_stem + u'.'
+            + QString::number(QRandomGenerator::system()->generate64(), 16) + keptSuffix;
+    m_folder->writeNew(freshName(name), journalText(record, holder), QString());
+    try {
+        m_folder->rename(freshName(name), name);
+    } catch (const QuizError &) {
+        m_folder->discard(freshName(name));
+        throw;
+    }
     m_folder->sync();
 }
 
-void KeptStore::drop() const noexcept
+void KeptStore::drop(const QByteArray &upTo) const noexcept
 {
-    try {
-        if (const FolderHandle *folder = own())
-            folder->remove(m_name);
-    } catch (const QuizError &) {
-    }
+    for (const Kept &kept : all())
+        if (!(scoreOf(kept.pair.first) > scoreOf(upTo)))
+            m_folder->discard(kept.name);
 }
 
 } // namespace records

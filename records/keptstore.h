@@ -6,6 +6,7 @@
 #include "records/folderhandle.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -18,7 +19,9 @@ class RecordFolder;
 // A class folder's store that cannot finish now, kept in the player's own
 // data folder until a later start or store finishes it, while it still
 // beats the record in play: one file per record folder, in the journal's
-// form. The player's own folder is opened once, when first needed.
+// form. Each game keeps its pair under a name of its own, so that two games
+// of the player's kept at once both stay until the higher is stored. The
+// player's own folder is opened once, when first needed.
 class KeptStore
 {
 public:
@@ -34,19 +37,28 @@ public:
     // The player's own folder, where it waits.
     const QString &where() const { return m_own; }
 
+    // The highest pair kept.
     std::optional<std::pair<QByteArray, QByteArray>> read() const;
     // Kept unless a pair at least as high is kept already. Throws QuizError
     // when not even the player's own folder can keep it.
     void keep(const QByteArray &record, const QByteArray &holder) const;
-    // Gone once stored, beaten, or in the folder's journal; one that cannot
-    // go is kept one more time, and a later store finds it beaten.
-    void drop() const noexcept;
+    // Every pair kept up to this record line goes: it is stored, beaten, or
+    // in the folder's journal. One that cannot go is kept one more time, and
+    // a later store finds it beaten; a higher one, kept meanwhile by another
+    // game, stays.
+    void drop(const QByteArray &upTo) const noexcept;
 
 private:
+    struct Kept
+    {
+        QString name;
+        std::pair<QByteArray, QByteArray> pair;
+    };
+    QList<Kept> all() const;
     const FolderHandle *own() const;
 
     QString m_own;
-    QString m_name;
+    QString m_stem;
     bool m_keeps = false;
     mutable std::unique_ptr<FolderHandle> m_folder;
 };

@@ -227,7 +227,7 @@ void finishKept(const RecordFolder &folder, const FolderHandle &open)
         if (!journalled)
             return;
     }
-    kept.drop();
+    kept.drop(earlier->first);
 }
 
 QString journalWords(const RecordFolder &folder)
@@ -328,7 +328,7 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
         checkDisk(folder, open);
         const StoreOutcome outcome = storeNow(open, pair, lockWaitMs, waiting, journalled);
         if (keeps)
-            kept.drop(); // stored, or beaten by a higher record
+            kept.drop(pair.record); // stored, or beaten by a higher record
         return ownGame ? outcome : StoreOutcome::BeatenMeanwhile;
     } catch (const QuizError &e) {
         const auto keptFor = [&](const QString &words) {
@@ -337,7 +337,7 @@ StoreOutcome storeRecord(const RecordFolder &folder, qint16 score, const QString
             return ownGame ? StoreOutcome::Kept : StoreOutcome::BeatenMeanwhile;
         };
         if (keeps && journalled) {
-            kept.drop();
+            kept.drop(pair.record);
             return keptFor(journalWords(folder));
         }
         if (keeps) {

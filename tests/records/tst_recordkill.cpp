@@ -46,6 +46,7 @@ private slots:
     void storeWhereTheDiskGivesNoSizes();
     void everyDiskAndPrank_data();
     void everyDiskAndPrank();
+    void twoGamesKeptAtOnce();
     void realFatSticksAsRoot_data();
     void realFatSticksAsRoot();
     void startTriesTheLockForRealAsRoot();
@@ -579,6 +580,51 @@ void TestRecordKill::everyDiskAndPrank()
         QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
     QCOMPARE(filesIn(dir), QStringList({u"a.txt"_s, u"n.txt"_s}));
+}
+
+// Two games of one player end at the same moment where the class folder
+// cannot take a record: each is told what became of its score, and the
+// higher score is always the one kept, never lost under the lower.
+void TestRecordKill::twoGamesKeptAtOnce()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.path() + u"/classe/"_s;
+    QVERIFY(QDir().mkpath(dir + u"a.txt"_s)); // no store can finish there
+    WRITE_BYTES(dir + u"n.txt"_s, "Zeno\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0777), 0); // a class's: kept
+    const QString kept = base.path() + u"/data/store_child/"_s;
+    const QProcessEnvironment env
+            = childEnvironment(DISK_SHIM, {u"XDG_DATA_HOME="_s + base.path() + u"/data"_s});
+    for (int round = 0; round < 20; ++round) {
+        QProcess low, high;
+        for (QProcess *game : {&low, &high}) {
+            game->setProcessEnvironment(env);
+            game->start(
+                    QStringLiteral(STORE_CHILD),
+                    {dir, game == &low ? u"10"_s : u"20"_s, game == &low ? u"Lia"_s : u"Ugo"_s});
+        }
+        for (QProcess *game : {&low, &high})
+            QVERIFY(game->waitForFinished(30000));
+        const QString highWords = QString::fromLocal8Bit(high.readAllStandardError());
+        QVERIFY2(high.exitCode() == 0, qPrintable(highWords));
+        QCOMPARE(high.readAllStandardOutput(), QByteArray("kept"));
+        QVERIFY2(highWords.endsWith(u"se è ancora il migliore."), qPrintable(highWords));
+        // The lower is kept too, or finds the higher kept already.
+        const QByteArray lowSays = low.readAllStandardOutput();
+        QVERIFY2(low.exitCode() == 0 && (lowSays == "kept" || lowSays == "beaten"),
+                 low.readAllStandardError().constData());
+        // What a later start would store: the higher.
+        QByteArray best;
+        for (const QString &name : QDir(kept).entryList(QDir::Files)) {
+            const auto pair = records::parseJournal(bytesOf(kept + name));
+            QVERIFY2(pair, qPrintable(name));
+            if (best.isEmpty() || pair->first == "20\r\n")
+                best = pair->first + pair->second;
+        }
+        QCOMPARE(best, QByteArray("20\r\nUgo\r\n"));
+        QVERIFY(QDir(kept).removeRecursively());
+    }
 }
 
 void TestRecordKill::realFatSticksAsRoot_data()
