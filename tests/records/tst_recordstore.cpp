@@ -94,6 +94,9 @@ private slots:
     void shareNotMountedIsNeverWrittenUnderAsRoot();
     void prepareNeverWritesThroughAPupilsNameAsRoot_data();
     void prepareNeverWritesThroughAPupilsNameAsRoot();
+    void prepareLeavesAClassFolderAsItIsAsRoot();
+    void keptScoreAtTheNextStart_data();
+    void keptScoreAtTheNextStart();
     void classFolderByThePlayersGroup_data();
     void classFolderByThePlayersGroup();
     void teachersViewReadsEachClass_data();
@@ -1412,6 +1415,78 @@ void TestRecordStore::prepareNeverWritesThroughAPupilsNameAsRoot()
     QCOMPARE(bytesOf(etc + u"/Quizzolo.conf"_s), setting);
     QCOMPARE(QDir(base.filePath(u"elsewhere"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+// A class folder already there is the administrator's as she set it: its
+// owner, group and mode stay.
+void TestRecordStore::prepareLeavesAClassFolderAsItIsAsRoot()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the administrator's command");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString etc = base.filePath(u"etc/Quizzolo"_s);
+    QVERIFY(QDir().mkpath(etc));
+    WRITE_BYTES(etc + u"/Quizzolo.conf"_s,
+                "RecordFolder=" + QFile::encodeName(base.filePath(u"srv/%g"_s)) + '\n');
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+    const QByteArray classe = QFile::encodeName(base.filePath(u"srv/daemon"_s));
+    QVERIFY(QDir().mkpath(QFile::decodeName(classe)));
+    QCOMPARE(::chown(classe.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(classe.constData(), 0750), 0);
+    const records::FolderReport report = records::prepareRecordFolder({u"daemon"_s});
+    QVERIFY2(report.storable, qPrintable(report.text));
+    QVERIFY2(report.text.contains(u"c'è già: non la cambio"), qPrintable(report.text));
+    struct stat st;
+    QCOMPARE(::stat(classe.constData(), &st), 0);
+    QCOMPARE(int(st.st_uid), 65534);
+    QCOMPARE(int(st.st_gid), 65534);
+    QCOMPARE(int(st.st_mode & 07777), 0750);
+}
+
+void TestRecordStore::keptScoreAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what the next start finds
+    QTest::addColumn<QByteArray>("pair"); // on disk after it
+    QTest::addColumn<bool>("stillKept");
+    QTest::newRow("the folder mended -> the kept score stored, kept no more")
+            << u"mended"_s << QByteArray("10\r\n|Lia\r\n") << false;
+    QTest::newRow("mended, a classmate's better record stored meanwhile -> it stays, kept no more")
+            << u"better"_s << QByteArray("50\r\n|Zeno\r\n") << false;
+    QTest::newRow("still broken -> kept again, nothing written")
+            << u"broken"_s << QByteArray("<missing>|Bea\r\n") << true;
+}
+
+// A score that a class folder could not take waits in the player's own
+// folder; the next start that can store it does, never over a better
+// record, and one that cannot leaves it kept.
+void TestRecordStore::keptScoreAtTheNextStart()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QByteArray, pair);
+    QFETCH(bool, stillKept);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString classe = base.path() + u"/classe/"_s;
+    const QString own = base.path() + u"/own/"_s;
+    QVERIFY(QDir().mkpath(classe + u"a.txt"_s)); // no store can finish there
+    WRITE_BYTES(classe + u"n.txt"_s, "Bea\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(classe).constData(), 0777), 0); // a class's
+    const records::RecordFolder folder(classe, own);
+    QString why;
+    QCOMPARE(records::storeRecord(folder, 10, u"Lia"_s, 0, {}, &why), records::StoreOutcome::Kept);
+    QCOMPARE(QDir(own).entryList(QDir::Files).size(), 1);
+
+    if (meanwhile != u"broken") {
+        QVERIFY(QDir(classe + u"a.txt"_s).removeRecursively());
+        WRITE_BYTES(classe + u"a.txt"_s, meanwhile == u"better" ? "50\r\n" : "5\r\n");
+        if (meanwhile == u"better")
+            WRITE_BYTES(classe + u"n.txt"_s, "Zeno\r\n");
+    }
+    records::openRecord(folder);
+    QCOMPARE(bytesOf(classe + u"a.txt"_s) + '|' + bytesOf(classe + u"n.txt"_s), pair);
+    QCOMPARE(QDir(own).entryList(QDir::Files).size(), stillKept ? 1 : 0);
 }
 
 void TestRecordStore::classFolderByThePlayersGroup_data()
