@@ -32,7 +32,11 @@ const char helpText[] = QT_TRANSLATE_NOOP(
         "                   indicata in Quizzolo.conf, del gruppo GRUPPO (2775),\n"
         "                   con a.txt e n.txt vuoti, senza cambiare ciò che c'è,\n"
         "                   e scrive in Quizzolo.conf su quale disco sta; con\n"
-        "                   una cartella per classe (%g), quella di ogni classe\n"
+        "                   una cartella per classe (%g), quella di ogni classe;\n"
+        "                   non crea nulla se il disco preparato non c'è\n"
+        "  --record-folder --prepare GRUPPO... --new-disk\n"
+        "                   lo stesso, su un disco nuovo: scrive in Quizzolo.conf\n"
+        "                   il disco in cui trova la cartella\n"
         "  --records [CLASSE...]\n"
         "                   elenca il record di ogni classe (o delle classi\n"
         "                   date), una riga ciascuna con i campi separati da\n"
@@ -82,6 +86,8 @@ int answerCommandLine(int argc, char *argv[])
     parser.addOption(version);
     parser.addOption(recordFolder);
     parser.addOption(prepare);
+    const QCommandLineOption newDisk(QStringLiteral("new-disk"), QString());
+    parser.addOption(newDisk);
     const QCommandLineOption listRecords(QStringLiteral("records"), QString());
     parser.addOption(listRecords);
     // The options every Qt program takes (QApplication removes them).
@@ -105,6 +111,8 @@ int answerCommandLine(int argc, char *argv[])
                         .arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(prepare) && !parser.isSet(recordFolder)) {
         wrong = QCoreApplication::translate("main", "--prepare va insieme a --record-folder");
+    } else if (parser.isSet(newDisk) && !parser.isSet(prepare)) {
+        wrong = QCoreApplication::translate("main", "--new-disk va insieme a --prepare");
     } else if (parser.isSet(listRecords) && parser.isSet(recordFolder)) {
         wrong = QCoreApplication::translate("main", "--records va da solo, senza --record-folder");
     }
@@ -125,7 +133,9 @@ int answerCommandLine(int argc, char *argv[])
     if (parser.isSet(recordFolder)) {
         const records::FolderReport report = parser.isSet(prepare)
                 ? records::prepareRecordFolder(QStringList(parser.value(prepare))
-                                               + parser.positionalArguments())
+                                                       + parser.positionalArguments(),
+                                               parser.isSet(newDisk) ? records::PrepareDisk::NewDisk
+                                                                     : records::PrepareDisk::Keep)
                 : records::reportRecordFolder();
         print(stdout, report.text);
         // The report names them already.

@@ -16,6 +16,7 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -154,6 +155,29 @@ QString diskKind(const struct statfs &disk)
     return QStringLiteral("0x%1").arg(quint32(disk.f_type), 0, 16);
 }
 
+// What the kernel mounted on the device: "kind source" (the share's server
+// and export, the disk's device), or the kind alone where it names none.
+QString diskIdentity(const struct statfs &disk, dev_t device)
+{
+    const QString kind = diskKind(disk);
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return kind;
+    const QByteArray id
+            = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 3 || fields[2] != id || dash < 0 || dash + 2 >= fields.size())
+            continue;
+        // The source as the kernel escapes it: never a space.
+        const QByteArray source = fields[dash + 2];
+        return source.isEmpty() || source == "none" ? kind
+                                                    : kind + u' ' + QString::fromUtf8(source);
+    }
+    return kind;
+}
+
 qint64 msOf(const timespec &t)
 {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
@@ -289,8 +313,18 @@ bool folderOpens(const QString &path, QString *why)
 
 QString diskAt(const QString &path)
 {
+    const QByteArray native = QFile::encodeName(path);
     struct statfs disk;
-    return ::statfs(QFile::encodeName(path).constData(), &disk) == 0 ? diskKind(disk) : QString();
+    struct stat st;
+    return ::statfs(native.constData(), &disk) == 0 && ::stat(native.constData(), &st) == 0
+            ? diskIdentity(disk, st.st_dev)
+            : QString();
+}
+
+bool sameDisk(const QString &prepared, const QString &found)
+{
+    // A setting written before the share's source was: its kind alone.
+    return prepared.contains(u' ') ? prepared == found : prepared == found.section(u' ', 0, 0);
 }
 
 QString makeFolders(const QString &path)
@@ -359,7 +393,7 @@ FolderHandle::FolderHandle(const QString &path) : m_path(path.endsWith(u'/') ? p
 QString FolderHandle::disk() const
 {
     struct statfs disk;
-    return ::fstatfs(m_fd, &disk) == 0 ? diskKind(disk) : QString();
+    return ::fstatfs(m_fd, &disk) == 0 ? diskIdentity(disk, m_self.st_dev) : QString();
 }
 
 std::optional<struct statvfs> FolderHandle::space() const

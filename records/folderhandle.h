@@ -96,7 +96,8 @@ public:
     bool setgid() const { return m_setgid; }
     // The folder itself, as opened.
     const struct stat &self() const { return m_self; }
-    // The kind of disk it is on ("nfs", "ext4", ... or the magic in hex).
+    // The disk it is on: its kind ("nfs", "ext4", ... or the magic in hex)
+    // and, where the kernel names one, its source ("nfs server:/export").
     QString disk() const;
     std::optional<struct statvfs> space() const;
     // Whether this user may reach the name (or "." for the folder) for the
@@ -182,9 +183,12 @@ bool folderOpens(const QString &path, QString *why = nullptr);
 // the class stores there. Empty, or the reason.
 QString makeFolders(const QString &path);
 
-// The kind of disk a path is on, by its file system's magic number; empty
-// when nothing is there.
+// The disk a path is on, as FolderHandle::disk says; empty when nothing is
+// there.
 QString diskAt(const QString &path);
+// Whether a disk found is the one prepared: the same kind and source, or,
+// for a setting that names a kind alone, the same kind.
+bool sameDisk(const QString &prepared, const QString &found);
 
 // Where a record file's content is: the name itself; in a folder only the
 // player writes, where a link they made there points, as with any program.

@@ -218,10 +218,10 @@ FolderReport reportRecordFolder(const LocateInputs &inputs)
 
 namespace {
 
-// The setting file with RecordFolderDisk= set to `disk`: the line replaced
-// where there is one, else put after RecordFolder=. Written aside, flushed
-// and renamed over it, with its mode. Empty, or the reason.
-QString writeDiskKey(const QString &conf, const QString &disk)
+// The setting file with each key set to its value: the line replaced where
+// there is one, else put after RecordFolder=. Written aside, flushed and
+// renamed over it, with its mode. Empty, or the reason.
+QString writeSettingKeys(const QString &conf, const QList<std::pair<QByteArray, QByteArray>> &keys)
 {
     // Rewritten as root: never a link, nor in a folder others could fill.
     struct stat st, folder;
@@ -238,20 +238,25 @@ QString writeDiskKey(const QString &conf, const QString &disk)
     QList<QByteArray> lines = file.readAll().split('\n');
     const auto permissions = file.permissions();
     file.close();
-    const QByteArray key = "RecordFolderDisk=" + disk.toUtf8();
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.startsWith("RecordFolderDisk") && line.mid(16).trimmed().startsWith('=')) {
-            lines[i] = key;
-            at = -2;
-            break;
+    const auto keyOf = [](const QByteArray &line, const QByteArray &key) {
+        const QByteArray trimmed = line.trimmed();
+        return trimmed.startsWith(key) && trimmed.mid(key.size()).trimmed().startsWith('=');
+    };
+    for (const auto &[key, value] : keys) {
+        const QByteArray line = key + '=' + value;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (keyOf(lines[i], key)) {
+                lines[i] = line;
+                at = -2;
+                break;
+            }
+            if (at == -1 && keyOf(lines[i], "RecordFolder"))
+                at = i + 1;
         }
-        if (at == -1 && line.startsWith("RecordFolder") && line.mid(12).trimmed().startsWith('='))
-            at = i + 1;
+        if (at >= 0)
+            lines.insert(at, line);
     }
-    if (at >= 0)
-        lines.insert(at, key);
     QSaveFile out(conf);
     if (!out.open(QIODevice::WriteOnly) || out.write(lines.join('\n')) < 0
         || !out.setPermissions(permissions) || !out.commit())
@@ -319,7 +324,8 @@ QString prepareFolder(const QString &path, const QString &group, QString &text, 
 
 } // namespace
 
-FolderReport prepareRecordFolder(const QStringList &groups, const LocateInputs &inputs)
+FolderReport prepareRecordFolder(const QStringList &groups, PrepareDisk disks,
+                                 const LocateInputs &inputs)
 {
     FolderReport report;
     const auto fail = [&](const QString &why) {
@@ -356,13 +362,28 @@ FolderReport prepareRecordFolder(const QStringList &groups, const LocateInputs &
                             "la cartella del record è una sola (RecordFolder= in %1 non "
                             "ha %g): dai un solo gruppo")
                             .arg(folder.settingFile()));
-    // Every class on one disk: the setting names one.
-    QString disk;
-    for (const QString &group : groups) {
+    for (const QString &group : groups)
         if (!pattern.isEmpty() && !RecordFolder::fitsAPath(group))
             return fail(QCoreApplication::translate("FolderReport",
                                                     "«%1» non può essere il nome di una classe")
                                 .arg(group));
+    // Nothing is made where the prepared share should be and is not (a day
+    // it is not mounted): the disk changes only when the administrator says.
+    if (disks == PrepareDisk::Keep)
+        for (const QString &group : groups)
+            if (const QString wrong
+                = diskProblem(pattern.isEmpty() ? path : RecordFolder::classPath(pattern, group),
+                              folder.expectedDisk());
+                !wrong.isEmpty())
+                return fail(QCoreApplication::translate(
+                                    "FolderReport",
+                                    "%1. Nulla è stato creato. Se il disco è cambiato davvero, "
+                                    "preparalo con «%2 --record-folder --prepare GRUPPO "
+                                    "--new-disk»")
+                                    .arg(wrong, gameCommand()));
+    // Every class on one disk: the setting names one.
+    QString disk;
+    for (const QString &group : groups) {
         QString its;
         const QString why
                 = prepareFolder(pattern.isEmpty() ? path : RecordFolder::classPath(pattern, group),
@@ -377,13 +398,30 @@ FolderReport prepareRecordFolder(const QStringList &groups, const LocateInputs &
                                 .arg(group, its, disk));
         disk = its;
     }
+    // The classes prepared, known to a start on a day the share is away.
+    QStringList classes = folder.preparedClasses();
+    if (!pattern.isEmpty())
+        for (const QString &group : groups)
+            if (!classes.contains(group))
+                classes << group;
+    QList<std::pair<QByteArray, QByteArray>> keys;
+    if (classes != folder.preparedClasses())
+        keys.append({"RecordFolderClasses", classes.join(u':').toLocal8Bit()});
+    if (disk != folder.expectedDisk())
+        keys.append({"RecordFolderDisk", disk.toUtf8()});
+    if (const QString failed
+        = keys.isEmpty() ? QString() : writeSettingKeys(folder.settingFile(), keys);
+        !failed.isEmpty())
+        return fail(QCoreApplication::translate("FolderReport", "«%1»: %2")
+                            .arg(folder.settingFile(), failed));
+    if (classes != folder.preparedClasses())
+        report.text += QCoreApplication::translate("FolderReport",
+                                                   "Scritto RecordFolderClasses=%1 in %2\n")
+                               .arg(classes.join(u':'), folder.settingFile());
     if (disk == folder.expectedDisk()) {
         report.text += QCoreApplication::translate(
                                "FolderReport", "Il disco della cartella (%1) è già scritto in %2\n")
                                .arg(disk, folder.settingFile());
-    } else if (const QString failed = writeDiskKey(folder.settingFile(), disk); !failed.isEmpty()) {
-        return fail(QCoreApplication::translate("FolderReport", "«%1»: %2")
-                            .arg(folder.settingFile(), failed));
     } else {
         report.text += QCoreApplication::translate(
                                "FolderReport",

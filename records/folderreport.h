@@ -30,10 +30,17 @@ FolderReport reportRecordFolder(const LocateInputs &inputs = LocateInputs::ofPro
 // they are missing, changing nothing that is there; with a folder per class
 // (%g), the folder of each class named, a class being its group. Then
 // writes into the setting the kind of disk the folder is on
-// (RecordFolderDisk=), so that a start on a share not mounted today never
-// writes underneath. What it did, a line each; storable false, with the
+// (RecordFolderDisk=: its kind and source), so that a start on a share not
+// mounted today never writes underneath. What it did, a line each; storable false, with the
 // reason, when it could not.
-FolderReport prepareRecordFolder(const QStringList &groups,
+// Where the folder to make is not on the disk the setting names (a share
+// not mounted today, or another disk mounted there), nothing is made and
+// the setting is not changed, unless the administrator says the disk
+// changed (NewDisk). The classes prepared are written too
+// (RecordFolderClasses=), so that a start knows a pupil's class on a day
+// the share is away.
+enum class PrepareDisk { Keep, NewDisk };
+FolderReport prepareRecordFolder(const QStringList &groups, PrepareDisk disks = PrepareDisk::Keep,
                                  const LocateInputs &inputs = LocateInputs::ofProcess());
 
 } // namespace records

@@ -91,10 +91,19 @@ void RecordFolder::locateClass(const QString &pattern, const QStringList &groups
                                const QString &conf)
 {
     m_pattern = pattern;
-    // A share not mounted today holds no class at all.
+    // A share not mounted today holds no class at all: the player's class is
+    // the one prepared among her groups, and her record waits for it.
     if (const QString wrongDisk = diskProblem(classesFolder(pattern), m_disk);
         !wrongDisk.isEmpty()) {
         m_problem = wrongDisk;
+        QStringList prepared;
+        for (const QString &group : groups)
+            if (fitsAPath(group) && m_prepared.contains(group))
+                prepared << group;
+        if (prepared.size() == 1) {
+            m_class = prepared.constFirst();
+            m_intended = classPath(pattern, m_class);
+        }
         return;
     }
     QStringList found, looked;
@@ -218,6 +227,7 @@ RecordFolder RecordFolder::locateSystem(const FolderSetting &setting, const QStr
     folder.m_origin = Origin::System;
     folder.m_settingRepeated = setting.repeated;
     folder.m_disk = setting.disk;
+    folder.m_prepared = setting.classes;
     folder.m_settingFile = setting.file;
     const QString conf = QDir::toNativeSeparators(setting.file);
     const QString written = setting.value;
@@ -327,7 +337,7 @@ QString diskProblem(const QString &path, const QString &expected)
 
 QString diskProblem(const QString &path, const QString &expected, const QString &found)
 {
-    if (expected.isEmpty() || found == expected)
+    if (expected.isEmpty() || sameDisk(expected, found))
         return QString();
     return QCoreApplication::translate(
                    "RecordFolder",

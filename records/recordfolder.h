@@ -91,6 +91,8 @@ public:
     const QString &classPattern() const { return m_pattern; }
     // The player's class, when the folder is hers.
     const QString &className() const { return m_class; }
+    // The classes the administrator prepared (written by --prepare).
+    const QStringList &preparedClasses() const { return m_prepared; }
     // Each of the player's groups and the folder it would have, when the
     // setting has a folder per class.
     const QList<ClassLook> &classesLooked() const { return m_looked; }
@@ -131,6 +133,7 @@ private:
     bool m_settingRepeated = false;
     QString m_disk;
     QString m_pattern;
+    QStringList m_prepared;
     QString m_class;
     QList<ClassLook> m_looked;
 };

@@ -337,7 +337,7 @@ LockMethod lockMethodFor(const FolderHandle &folder)
 {
     if (writesInPlace(folder))
         return LockMethod::InPlace;
-    const QString disk = folder.disk();
+    const QString disk = folder.disk().section(u' ', 0, 0);
     return disk == u"vfat" || disk == u"exfat" ? LockMethod::ExclusiveCreate : LockMethod::Link;
 }
 

@@ -139,7 +139,16 @@ ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &cla
     QList<ClassRecord> &rows = view.rows;
     const QString pattern = folder.classPattern();
     if (!pattern.isEmpty()) {
-        const QStringList shown = classes.isEmpty() ? RecordFolder::classesIn(pattern) : classes;
+        // A share not mounted today: the classes prepared there, each missing.
+        const QString away
+                = diskProblem(RecordFolder::classesFolder(pattern), folder.expectedDisk());
+        const QStringList shown = !classes.isEmpty() ? classes
+                : away.isEmpty()                     ? RecordFolder::classesIn(pattern)
+                                                     : folder.preparedClasses();
+        if (shown.isEmpty() && !away.isEmpty()) {
+            view.problem = away;
+            return view;
+        }
         if (shown.isEmpty()) {
             view.problem = QCoreApplication::translate(
                                    "RecordView",

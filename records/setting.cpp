@@ -51,12 +51,13 @@ void readSettingText(const QByteArray &text, const QString &conf, FolderSetting 
         }
         const QString key = QString::fromUtf8(line.left(eq).trimmed());
         const bool ours = section.isEmpty() || section == u"General" || section == u"Quizzolo";
-        if ((key != u"RecordFolder" && key != u"RecordFolderDisk") || !ours) {
+        if ((key != u"RecordFolder" && key != u"RecordFolderDisk" && key != u"RecordFolderClasses")
+            || !ours) {
             setting.notes << QCoreApplication::translate(
                                      "RecordFolder",
                                      "%1: chiave sconosciuta «%2» (le sole chiavi sono "
-                                     "RecordFolder e RecordFolderDisk, in cima al file o "
-                                     "sotto [Quizzolo])")
+                                     "RecordFolder, RecordFolderDisk e RecordFolderClasses, in "
+                                     "cima al file o sotto [Quizzolo])")
                                      .arg(where, ours ? key : section + u'/' + key);
             continue;
         }
@@ -74,8 +75,10 @@ void readSettingText(const QByteArray &text, const QString &conf, FolderSetting 
             raw = raw.mid(1, raw.size() - 2);
         if (key == u"RecordFolder")
             setting.value = QFile::decodeName(raw);
-        else
+        else if (key == u"RecordFolderDisk")
             setting.disk = QString::fromUtf8(raw);
+        else
+            setting.classes = QString::fromLocal8Bit(raw).split(u':', Qt::SkipEmptyParts);
     }
 }
 

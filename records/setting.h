@@ -17,10 +17,17 @@ struct FolderSetting
     QString problem; // the file exists but cannot be read
     QStringList notes; // lines the game does not understand, in every file read
     bool repeated = false; // a key given twice
-    QString disk; // the kind of disk the folder was prepared on; empty: any
+    // The disk the folder was prepared on (its kind, then its source where
+    // the kernel names one); empty: any.
+    QString disk;
+    // The classes prepared (RecordFolderClasses=, parted by ':', which no
+    // group's name holds): known for a class even on a day its folder is
+    // not there.
+    QStringList classes;
 };
 
-// RecordFolder= (and RecordFolderDisk=, which --prepare writes) in the
+// RecordFolder= (and RecordFolderDisk= and RecordFolderClasses=, which
+// --prepare writes) in the
 // general section or in [Quizzolo] of the first of the files that sets it,
 // read as written: QSettings would split a value at commas and cut it at a
 // semicolon, which are as good in a path as any other character. Anything

@@ -233,6 +233,15 @@
         <source>nessuna</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1. Nulla è stato creato. Se il disco è cambiato davvero, preparalo con «%2 --record-folder --prepare GRUPPO --new-disk»</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scritto RecordFolderClasses=%1 in %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Forecast</name>
@@ -320,10 +329,6 @@ Se succede ancora, chiedi aiuto all&apos;insegnante.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1: chiave sconosciuta «%2» (le sole chiavi sono RecordFolder e RecordFolderDisk, in cima al file o sotto [Quizzolo])</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1: %2 è già data alla riga %3 (vale quella)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -389,6 +394,10 @@ Se succede ancora, chiedi aiuto all&apos;insegnante.</source>
     </message>
     <message>
         <source>nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: chiave sconosciuta «%2» (le sole chiavi sono RecordFolder, RecordFolderDisk e RecordFolderClasses, in cima al file o sotto [Quizzolo])</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -937,6 +946,22 @@ L&apos;insegnante può sistemare la cartella del record.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>quizzolo: impostazione ignorata: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quizzolo: %1
+Prova «quizzolo --help».
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quizzolo: serve una sessione grafica (nessuno schermo in DISPLAY o WAYLAND_DISPLAY): avvia il gioco dal desktop
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Uso: quizzolo [opzioni]
 Quizzolo, un gioco per imparare la tavola pitagorica.
 
@@ -951,7 +976,11 @@ Opzioni:
                    indicata in Quizzolo.conf, del gruppo GRUPPO (2775),
                    con a.txt e n.txt vuoti, senza cambiare ciò che c&apos;è,
                    e scrive in Quizzolo.conf su quale disco sta; con
-                   una cartella per classe (%g), quella di ogni classe
+                   una cartella per classe (%g), quella di ogni classe;
+                   non crea nulla se il disco preparato non c&apos;è
+  --record-folder --prepare GRUPPO... --new-disk
+                   lo stesso, su un disco nuovo: scrive in Quizzolo.conf
+                   il disco in cui trova la cartella
   --records [CLASSE...]
                    elenca il record di ogni classe (o delle classi
                    date), una riga ciascuna con i campi separati da
@@ -967,19 +996,7 @@ in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>quizzolo: impostazione ignorata: %1
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>quizzolo: %1
-Prova «quizzolo --help».
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>quizzolo: serve una sessione grafica (nessuno schermo in DISPLAY o WAYLAND_DISPLAY): avvia il gioco dal desktop
-</source>
+        <source>--new-disk va insieme a --prepare</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

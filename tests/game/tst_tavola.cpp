@@ -375,8 +375,8 @@ void TestTavola::firstLoadUsesTheStartsReading()
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     records::LocateInputs inputs{{u"/nowhere/Quizzolo.conf"_s}, {}};
-    inputs.setting
-            = records::FolderSetting{u"/nowhere/Quizzolo.conf"_s, shared.path(), {}, {}, false, {}};
+    inputs.setting = records::FolderSetting{
+            u"/nowhere/Quizzolo.conf"_s, shared.path(), {}, {}, false, {}, {}};
     tavola->startWith(inputs);
     start(u"Ugo"_s, 2, 3);
     QCOMPARE(tavola->recordFolder().path(), shared.path() + u'/');

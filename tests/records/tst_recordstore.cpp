@@ -1324,10 +1324,11 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
              (made
               + u"Creato il file %1a.txt, vuoto (root:root, 0664)\n"
                 "Creato il file %1n.txt, vuoto (root:root, 0664)\n"
-                "Scritto RecordFolderDisk=ramfs in %2: se un giorno la cartella non è su questo "
-                "disco (un disco di rete non collegato), il gioco non vi registra\n"_s)
+                "Scritto RecordFolderDisk=ramfs ramfs in %2: se un giorno la cartella non è su "
+                "questo disco (un disco di rete non collegato), il gioco non vi registra\n"_s)
                      .arg(folder, conf));
-    QCOMPARE(bytesOf(conf), "# la classe\n" + setting + "\nRecordFolderDisk=ramfs\n");
+    // The disk's kind and what the kernel says it is mounted from.
+    QCOMPARE(bytesOf(conf), "# la classe\n" + setting + "\nRecordFolderDisk=ramfs ramfs\n");
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     if (!below.isEmpty())
@@ -1345,7 +1346,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
              QStringList());
     const records::RecordFolder away = records::RecordFolder::locate();
     QVERIFY(!away.usable());
-    QVERIFY2(away.problem().contains(u"non è sul disco preparato per lei (ramfs)"),
+    QVERIFY2(away.problem().contains(u"non è sul disco preparato per lei (ramfs ramfs)"),
              qPrintable(away.problem()));
     const records::Opening opening = records::openRecord(away);
     QCOMPARE(opening.warning, away.problem());
@@ -1353,6 +1354,13 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
     QCOMPARE(records::storeRecord(away, 9, u"Ugo"_s, 500, {}, &kept), records::StoreOutcome::Kept);
     QVERIFY2(kept.contains(u"Il record è conservato"), qPrintable(kept));
     QVERIFY(!records::reportRecordFolder().storable);
+    // Prepared again that day: nothing made underneath, the setting kept.
+    const QByteArray settingBefore = bytesOf(conf);
+    const records::FolderReport refused = records::prepareRecordFolder({u"root"_s});
+    QVERIFY2(!refused.storable && refused.text.contains(u"Nulla è stato creato")
+                     && refused.text.contains(u"--new-disk"),
+             qPrintable(refused.text));
+    QCOMPARE(bytesOf(conf), settingBefore);
     QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 
