@@ -95,6 +95,7 @@ private slots:
     void prepareNeverWritesThroughAPupilsNameAsRoot_data();
     void prepareNeverWritesThroughAPupilsNameAsRoot();
     void prepareLeavesAClassFolderAsItIsAsRoot();
+    void classOnADayTheShareIsAwayAsRoot();
     void keptScoreAtTheNextStart_data();
     void keptScoreAtTheNextStart();
     void classFolderByThePlayersGroup_data();
@@ -1451,6 +1452,78 @@ void TestRecordStore::prepareLeavesAClassFolderAsItIsAsRoot()
     QCOMPARE(int(st.st_uid), 65534);
     QCOMPARE(int(st.st_gid), 65534);
     QCOMPARE(int(st.st_mode & 07777), 0750);
+}
+
+// A folder per class on a share: on a day it is not mounted, a pupil's
+// class is still known (the administrator prepared it), her winning score
+// is kept for it and stored when the share is back; the teacher's view says
+// the share is away; a class added that day makes nothing underneath.
+void TestRecordStore::classOnADayTheShareIsAwayAsRoot()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: mounts, and the administrator's command");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString server = base.filePath(u"server"_s);
+    const QString share = base.filePath(u"share"_s);
+    QVERIFY(QDir().mkpath(server) && QDir().mkpath(share));
+    const QByteArray serverPath = QFile::encodeName(server);
+    const QByteArray sharePath = QFile::encodeName(share);
+    if (::mount("ramfs", serverPath.constData(), "ramfs", 0, nullptr) != 0)
+        QSKIP("cannot mount a ramfs here");
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount(sharePath.constData());
+        ::umount(serverPath.constData());
+    });
+    const auto mountShare = [&] {
+        mounted = ::mount(serverPath.constData(), sharePath.constData(), nullptr, MS_BIND, nullptr)
+                == 0;
+        return mounted;
+    };
+    QVERIFY(mountShare());
+    QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
+    const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
+    WRITE_BYTES(conf, "RecordFolder=" + sharePath + "/%g\n");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(base.filePath(u"etc"_s)));
+    const records::FolderReport prepared = records::prepareRecordFolder({u"daemon"_s});
+    QVERIFY2(prepared.storable, qPrintable(prepared.text));
+    QVERIFY2(bytesOf(conf).contains("\nRecordFolderClasses=daemon\n"), bytesOf(conf).constData());
+    records::LocateInputs pupil{records::RecordFolder::settingFiles(), {u"daemon"_s, u"users"_s}};
+    pupil.ownFolder = base.filePath(u"home/data"_s);
+
+    QCOMPARE(::umount(sharePath.constData()), 0);
+    mounted = false;
+    const records::RecordFolder away
+            = records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing, pupil);
+    QVERIFY(!away.usable());
+    QCOMPARE(away.className(), u"daemon"_s);
+    QVERIFY2(away.problem().contains(u"non è sul disco preparato"), qPrintable(away.problem()));
+    QString why;
+    QCOMPARE(records::storeRecord(away, 9, u"Ugo"_s, 500, {}, &why), records::StoreOutcome::Kept);
+    QVERIFY2(why.contains(u"Il record è conservato"), qPrintable(why));
+    // The teacher is told the share is away, class by class.
+    const records::ClassRecords view = records::readClassRecords(pupil);
+    QCOMPARE(view.rows.size(), 1);
+    QCOMPARE(view.rows.constFirst().className, u"daemon"_s);
+    QCOMPARE(view.rows.constFirst().state, records::ClassRecord::State::Missing);
+    QVERIFY2(view.rows.constFirst().note.contains(u"non è sul disco preparato"),
+             qPrintable(view.rows.constFirst().note));
+    // A class added that day: nothing made underneath, the setting kept.
+    const QByteArray settingBefore = bytesOf(conf);
+    QVERIFY(!records::prepareRecordFolder({u"adm"_s}).storable);
+    QCOMPARE(bytesOf(conf), settingBefore);
+    QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // The share is back: her next start stores what was kept.
+    QVERIFY(mountShare());
+    const records::Opening back = records::openRecord(
+            records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing, pupil));
+    QCOMPARE(back.pair.record + u'|' + back.pair.holder, u"9\r\n|Ugo\r\n"_s);
+    QCOMPARE(bytesOf(server + u"/daemon/a.txt"_s), QByteArray("9\r\n"));
+    QCOMPARE(QDir(base.filePath(u"home/data"_s)).entryList(QDir::Files), QStringList());
 }
 
 void TestRecordStore::keptScoreAtTheNextStart_data()
