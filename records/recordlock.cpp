@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace records {
@@ -318,7 +319,8 @@ QString lockFailure(const FolderHandle &folder, const LockAttempt &attempt)
     case LockOutcome::FileBusy:
         reason = QCoreApplication::translate("RecordLock",
                                              "un'altra copia del gioco, o un altro programma, lo "
-                                             "tiene bloccato");
+                                             "tiene bloccato (%1)")
+                         .arg(attempt.holder);
         break;
     case LockOutcome::Busy:
         reason = QCoreApplication::translate("RecordLock",
@@ -341,18 +343,53 @@ LockMethod lockMethodFor(const FolderHandle &folder)
     return disk == u"vfat" || disk == u"exfat" ? LockMethod::ExclusiveCreate : LockMethod::Link;
 }
 
+namespace {
+
+// Who holds a lock on the file, as this computer's kernel lists its locks:
+// one of its processes, or nothing where the holder is another computer's
+// (a network disk) or the kernel does not say.
+qint64 lockerOf(const OpenFile &file)
+{
+    struct stat st;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!file.stat(&st) || !locks.open(QIODevice::ReadOnly))
+        return 0;
+    // "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF", the
+    // device's numbers in hex.
+    const QByteArray id = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
+            + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
+            + QByteArray::number(quint64(st.st_ino));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const qsizetype at = fields.indexOf(id);
+        if (at > 0 && fields[at - 1].toLongLong() > 0 && fields[at - 1].toLongLong() != ::getpid())
+            return fields[at - 1].toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
 LockAttempt lockInPlace(const OpenFile &file, int waitMs, const WaitingNote &waiting)
 {
     LockAttempt result;
     result.file = recordFileName;
-    result.holder = QCoreApplication::translate("RecordLock", "il file «%1» è bloccato")
-                            .arg(recordFileName);
     QElapsedTimer waited;
     waited.start();
     while (const int error = file.tryLock()) {
         if (error != EWOULDBLOCK && error != EINTR) {
             result.error = error;
             return result;
+        }
+        if (result.holder.isEmpty()) {
+            const qint64 locker = lockerOf(file);
+            result.holder = locker > 0
+                    ? QCoreApplication::translate("RecordLock", "processo %1 su questo computer")
+                              .arg(locker)
+                    : QCoreApplication::translate("RecordLock",
+                                                  "chi tiene bloccato il file «%1» non si vede da "
+                                                  "questo computer")
+                              .arg(recordFileName);
         }
         if (waited.elapsed() >= waitMs) {
             result.outcome = LockOutcome::FileBusy;

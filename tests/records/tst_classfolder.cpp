@@ -505,7 +505,8 @@ void TestClassFolder::pranksNeverCostARecord_data()
             << u"hardlink"_s << u"ha anche un altro nome"_s << QByteArray("|")
             << u"ha anche un altro nome"_s;
     QTest::newRow("in place, a flock held on a.txt -> waits its bound, kept")
-            << u"flock"_s << QString() << QByteArray("5\r\n|Zeno\r\n") << u"lo tiene bloccato"_s;
+            << u"flock"_s << QString() << QByteArray("5\r\n|Zeno\r\n")
+            << u"lo tiene bloccato (processo "_s;
     QTest::newRow("the class folder swapped for a link to her home -> not followed, kept")
             << u"folderlink"_s << u"è un collegamento simbolico in"_s << QByteArray("|")
             << u"è un collegamento simbolico in"_s;
