@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <unistd.h>
 
 namespace records {
 
@@ -21,11 +22,13 @@ QDateTime modified(const FileVersion &version)
                                           + version.modified.tv_nsec / 1000000);
 }
 
-// Only where the files are rewritten in place can a pupil's second name
-// reach a file of the player's own.
+// A record file with a second name may be a pupil's link to someone's own
+// file: never shown where the files are rewritten in place (it would reach a
+// file of the player's), nor to root in a folder others write (the
+// teacher's view as root would show a file no pupil may read).
 QString hiddenLink(const FolderHandle &folder)
 {
-    if (!writesInPlace(folder))
+    if (!writesInPlace(folder) && !(folder.shared() && ::geteuid() == 0))
         return QString();
     for (QLatin1String name : {recordFileName, holderFileName})
         if (struct stat st; folder.look(name, &st) && st.st_nlink != 1)

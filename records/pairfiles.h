@@ -34,9 +34,10 @@ struct PairOnDisk
 };
 PairOnDisk readPair(const FolderHandle &folder);
 // What a start shows of the pair: in a folder whose files are rewritten in
-// place, a file with a second name (a hard link a pupil made to a file of
-// someone's own) is named in `hidden` and the pair is not shown. Anything
-// but a regular file throws QuizError naming it.
+// place, or read by root in a folder others write, a file with a second name
+// (a hard link a pupil made to a file of someone's own) is named in `hidden`
+// and the pair is not shown. Anything but a regular file throws QuizError
+// naming it.
 PairOnDisk readShown(const FolderHandle &folder);
 
 // A record file's text (its first maxReadBytes bytes); empty when it is

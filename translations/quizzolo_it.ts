@@ -432,11 +432,15 @@ Se succede ancora, chiedi aiuto all&apos;insegnante.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>un&apos;altra copia del gioco, o un altro programma, lo tiene bloccato</source>
+        <source>un&apos;altra copia del gioco, o un altro programma, lo tiene bloccato (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>il file «%1» è bloccato</source>
+        <source>processo %1 su questo computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chi tiene bloccato il file «%1» non si vede da questo computer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -96,6 +96,7 @@ private slots:
     void prepareNeverWritesThroughAPupilsNameAsRoot();
     void prepareLeavesAClassFolderAsItIsAsRoot();
     void classOnADayTheShareIsAwayAsRoot();
+    void teachersViewAsRootShowsNoHardLinkAsRoot();
     void keptScoreAtTheNextStart_data();
     void keptScoreAtTheNextStart();
     void classFolderByThePlayersGroup_data();
@@ -1524,6 +1525,34 @@ void TestRecordStore::classOnADayTheShareIsAwayAsRoot()
     QCOMPARE(back.pair.record + u'|' + back.pair.holder, u"9\r\n|Ugo\r\n"_s);
     QCOMPARE(bytesOf(server + u"/daemon/a.txt"_s), QByteArray("9\r\n"));
     QCOMPARE(QDir(base.filePath(u"home/data"_s)).entryList(QDir::Files), QStringList());
+}
+
+// The teacher's view run as root reads as a pupil's start would: a record
+// file a pupil gave a second name (to a file no pupil may read) is named,
+// never shown.
+void TestRecordStore::teachersViewAsRootShowsNoHardLinkAsRoot()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the teacher's view as root");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString classe = base.filePath(u"classi/3A/"_s);
+    QVERIFY(QDir().mkpath(classe));
+    QCOMPARE(::chmod(QFile::encodeName(classe).constData(), 0777), 0);
+    const QString secret = base.filePath(u"segreto.txt"_s);
+    WRITE_BYTES(secret, "password di Anna\n");
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    QCOMPARE(::link(QFile::encodeName(secret).constData(),
+                    QFile::encodeName(classe + u"a.txt"_s).constData()),
+             0);
+    WRITE_BYTES(classe + u"n.txt"_s, "Bruno\r\n");
+    const QString conf = base.filePath(u"Quizzolo.conf"_s);
+    WRITE_BYTES(conf, "RecordFolder=" + QFile::encodeName(base.filePath(u"classi/%g"_s)) + '\n');
+    const records::RecordsView view = records::viewRecords({{conf}, {}});
+    QVERIFY2(!view.text.contains(u"password"), qPrintable(view.text));
+    QVERIFY2(view.text.contains(u"a.txt ha anche un altro nome"), qPrintable(view.text));
+    QCOMPARE(bytesOf(secret), QByteArray("password di Anna\n"));
 }
 
 void TestRecordStore::keptScoreAtTheNextStart_data()
