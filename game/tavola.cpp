@@ -3,6 +3,7 @@
 
 #include "game/tavola.h"
 
+#include "core/errors.h"
 #include "core/textnumber.h"
 #include "records/recordstore.h"
 #include "ui/guard.h"
@@ -11,6 +12,8 @@
 
 #include <QLocale>
 #include <QTime>
+#include <memory>
+#include <optional>
 #include <utility>
 
 using textnumber::firstLine;
@@ -194,9 +197,34 @@ void Tavola::ShowTimeInCaption()
 
 void Tavola::OpenRecordFiles()
 {
-    const records::Opening opening = records::openRecord(m_recordFolder);
+    const records::Opening opening = records::openRecordAtOnce(m_recordFolder);
     m_round.setRecord(opening.pair.record, opening.pair.holder);
     WarnIfStoreWillFail(opening.warning);
+    FinishLeftovers();
+}
+
+// A store cut short and a score kept for later are finished aside: on a
+// slow disk the window shows and the clock runs meanwhile, and the record
+// shown then follows what is on disk.
+void Tavola::FinishLeftovers()
+{
+    const records::RecordFolder folder = m_recordFolder;
+    const quint64 load = ++m_loads;
+    auto after = std::make_shared<std::optional<records::RecordPair>>();
+    m_toolkit.runAside(
+            [folder, after] {
+                try {
+                    if (records::finishLeftovers(folder))
+                        *after = records::readRecord(folder).pair;
+                } catch (const QuizError &) {
+                    // The pair shown stays: what the start read.
+                }
+            },
+            [this, load, after] {
+                // A new game since has read the folder again.
+                if (load == m_loads && m_form && *after)
+                    m_round.setRecord((*after)->record, (*after)->holder);
+            });
 }
 
 // Said before the player plays fifteen minutes for a record that cannot be
@@ -246,6 +274,8 @@ void Tavola::EndGame()
                                    "alle %2")
                                         .arg(holder, until));
     };
+    // What the start finishes aside comes first.
+    m_toolkit.awaitAside();
     QString keptBecause;
     const auto outcome
             = records::storeRecord(m_recordFolder, m_round.correctCount(), m_round.player(),

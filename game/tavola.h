@@ -57,12 +57,16 @@ private:
     void ShowTimeInCaption();
     void EndGame();
     void OpenRecordFiles();
+    void FinishLeftovers();
     void WarnIfStoreWillFail(const QString &problem);
 
     Round m_round;
     records::RecordFolder m_recordFolder;
     std::optional<records::LocateInputs> m_firstInputs;
     bool m_ending = false;
+    // Each load's count: what a load finished aside is shown by that load
+    // alone.
+    quint64 m_loads = 0;
     // As the form last told it.
     bool m_minimised = false;
 

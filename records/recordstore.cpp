@@ -248,7 +248,7 @@ PairOnDisk readRecord(const RecordFolder &folder)
     return readShown(FolderHandle(folder.path()));
 }
 
-Opening openRecord(const RecordFolder &folder)
+Opening openRecordAtOnce(const RecordFolder &folder)
 {
     Opening opening;
     if (!folder.usable()) {
@@ -268,9 +268,6 @@ Opening openRecord(const RecordFolder &folder)
         return opening;
     }
     lenient = lenient || handle->shared();
-    recoverPendingStore(*handle);
-    // A record of this player's kept for later, when the folder allows.
-    finishKept(folder, *handle);
     try {
         // An existing file is only read: another pupil's file in a shared
         // folder may be read-only to this one.
@@ -297,6 +294,26 @@ Opening openRecord(const RecordFolder &folder)
     else
         opening.warning = storeProblem(*handle);
     return opening;
+}
+
+bool finishLeftovers(const RecordFolder &folder)
+{
+    if (!folder.usable())
+        return false;
+    QString why;
+    const auto handle = FolderHandle::open(folder.path(), &why);
+    if (!handle)
+        return false;
+    recoverPendingStore(*handle);
+    // A record of this player's kept for later, when the folder allows.
+    finishKept(folder, *handle);
+    return true;
+}
+
+Opening openRecord(const RecordFolder &folder)
+{
+    finishLeftovers(folder);
+    return openRecordAtOnce(folder);
 }
 
 bool beatsRecord(qint16 score, const QString &recordText)

@@ -27,17 +27,24 @@ struct Opening
     QString warning;
 };
 
-// The start's steps on the folder, which never wait for a lock: finishes a
-// store that was cut short (a kill, a power cut) when the lock is free, or
-// plays against the pair it meant to write; stores a pair of the player's
-// kept for later when the folder allows it at once; creates missing files empty;
-// reads both files as one pair (the first maxReadBytes bytes of each,
-// decoded as UTF-8, as Qt 6 decodes local text everywhere), again if a
-// store replaced them meanwhile. In a folder that others
-// can write, or the administrator's, whatever stands at a name never stops
-// the game: it is named in the warning and the pair shown is empty. In the
-// player's own folder a file that cannot be read throws QuizError, as any
-// step failing there does.
+// What a start shows at once, never waiting for the disk to finish
+// anything: creates missing files empty; reads both files as one pair (the
+// first maxReadBytes bytes of each, decoded as UTF-8, as Qt 6 decodes local
+// text everywhere), again if a store replaced them meanwhile, or the pair a
+// store cut short meant to write while its journal waits. In a folder that
+// others can write, or the administrator's, whatever stands at a name never
+// stops the game: it is named in the warning and the pair shown is empty.
+// In the player's own folder a file that cannot be read throws QuizError, as
+// any step failing there does.
+Opening openRecordAtOnce(const RecordFolder &folder);
+
+// What a start finishes, which may wait for the disk but never for a lock:
+// a store that was cut short (a kill, a power cut) when the lock is free,
+// and a pair of the player's kept for later when the folder allows it at
+// once. Changes nothing when neither is there; true when it looked.
+bool finishLeftovers(const RecordFolder &folder);
+
+// Both: finishLeftovers, then openRecordAtOnce.
 Opening openRecord(const RecordFolder &folder);
 
 // Whether a score beats the record whatever a record file holds: its

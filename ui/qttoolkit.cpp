@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTime>
@@ -148,6 +149,57 @@ void QtToolkit::endProgram(int status)
     // that could run game code. Files are always closed between steps.
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+QtToolkit::~QtToolkit()
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_asideMutex);
+        m_stopping = true;
+    }
+    m_asideChanged.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void QtToolkit::runAside(std::function<void()> job, std::function<void()> done)
+{
+    QPointer<QCoreApplication> app = QCoreApplication::instance();
+    {
+        const std::lock_guard<std::mutex> guard(m_asideMutex);
+        m_aside.push_back([job = std::move(job), done = std::move(done), app] {
+            job();
+            if (app)
+                QMetaObject::invokeMethod(app, done, Qt::QueuedConnection);
+        });
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { work(); });
+    }
+    m_asideChanged.notify_all();
+}
+
+void QtToolkit::work()
+{
+    std::unique_lock<std::mutex> guard(m_asideMutex);
+    for (;;) {
+        m_asideChanged.wait(guard, [this] { return m_stopping || !m_aside.empty(); });
+        if (m_aside.empty())
+            return;
+        const std::function<void()> job = std::move(m_aside.front());
+        m_aside.pop_front();
+        m_working = true;
+        guard.unlock();
+        job();
+        guard.lock();
+        m_working = false;
+        m_asideChanged.notify_all();
+    }
+}
+
+void QtToolkit::awaitAside()
+{
+    std::unique_lock<std::mutex> guard(m_asideMutex);
+    m_asideChanged.wait(guard, [this] { return m_aside.empty() && !m_working; });
 }
 
 void QtToolkit::reseedRandom()

@@ -3,6 +3,12 @@
 
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include "core/randomsource.h"
 #include "ui/toolkit.h"
 
@@ -21,6 +27,10 @@ public:
     float randomFraction() override;
     QDate today() override;
     std::unique_ptr<Ticker> makeTicker() override;
+    // One worker thread, made at the first job, asleep between jobs.
+    void runAside(std::function<void()> job, std::function<void()> done) override;
+    void awaitAside() override;
+    ~QtToolkit() override;
 
     static QString applicationTitle();
     // How wide a box must be for a window manager to show this title whole.
@@ -30,5 +40,13 @@ public:
     static bool installItalianTranslations();
 
 private:
+    void work();
+
     RandomSource m_random;
+    std::mutex m_asideMutex;
+    std::condition_variable m_asideChanged;
+    std::deque<std::function<void()>> m_aside;
+    bool m_working = false;
+    bool m_stopping = false;
+    std::thread m_worker;
 };

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Ticker;
@@ -43,4 +44,16 @@ public:
     virtual QDate today() = 0;
     // The beat the countdown counts: one a second.
     virtual std::unique_ptr<Ticker> makeTicker() = 0;
+
+    // Work that may wait for the disk, done aside so that the window never
+    // waits: `job` runs away from the window's thread, one job after
+    // another in the order given; `done` then runs on the window's thread.
+    // A script runs both at once, in order.
+    virtual void runAside(std::function<void()> job, std::function<void()> done)
+    {
+        job();
+        done();
+    }
+    // Returns once every job given so far has run (not their `done`).
+    virtual void awaitAside() { }
 };

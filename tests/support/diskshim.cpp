@@ -17,7 +17,8 @@
 // - HOLD_GATE: a path; at its first fsync the process makes HOLD_GATE.held
 //   and waits, without a timer, until HOLD_GATE.go appears, so that a test
 //   holds a store halfway for exactly as long as it needs (HOLD_AT: at
-//   that fsync instead of the first);
+//   that fsync instead of the first; HOLD_IN: a folder, counting only the
+//   fsyncs of what is in it, not those of the toolkit's own files);
 // - LINKS_REFUSED=1: link() and linkat() fail with EPERM, as on FAT, exFAT
 //   and SMB servers without hard links;
 // - TIMES_REFUSED=1: futimens() and utimensat() fail with EPERM, as on a
@@ -64,12 +65,21 @@ const char *setting(const char *name)
 
 // Makes GATE.held, then waits for GATE.go: inotify on the gate's folder,
 // the file looked for after the watch is in place so that none is missed.
-void holdAtGate()
+void holdAtGate(int fd)
 {
     static int syncs = 0;
     const char *gate = setting("HOLD_GATE");
     const char *at = setting("HOLD_AT");
-    if (!gate || ++syncs != (at ? std::atoi(at) : 1))
+    if (!gate)
+        return;
+    if (const char *in = setting("HOLD_IN")) {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0 || std::string(target, size_t(n)).rfind(in, 0) != 0)
+            return;
+    }
+    if (++syncs != (at ? std::atoi(at) : 1))
         return;
     const std::string path(gate);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
@@ -142,13 +152,13 @@ extern "C" {
 
 int fsync(int fd)
 {
-    holdAtGate();
+    holdAtGate(fd);
     return next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd)
 {
-    holdAtGate();
+    holdAtGate(fd);
     return next<int (*)(int)>("fdatasync")(fd);
 }
 

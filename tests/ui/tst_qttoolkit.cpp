@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,7 @@ class TestQtToolkit : public QObject
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(u"tst_qttoolkit"_s); }
+    void asideWorkRunsInOrderOffTheWindowsThread();
     void messageBoxTitles_data();
     void messageBoxTitles();
     void yesNoDefaultsToSecondButton_data();
@@ -252,6 +255,38 @@ void TestQtToolkit::titleSpokenInWords()
                    QMessageBox::NoButton, u"Data 14/12/26"_s, u"Data 14 dicembre 2026"_s);
     QCOMPARE(title, u"Data 14/12/26");
     QCOMPARE(spoken, u"Data 14 dicembre 2026");
+}
+
+// Work that may wait for the disk never runs on the window's thread: the
+// jobs run one after another, in order, and each one's follow-up comes back
+// to the window's thread in the same order.
+void TestQtToolkit::asideWorkRunsInOrderOffTheWindowsThread()
+{
+    QtToolkit toolkit;
+    std::mutex mutex;
+    QList<int> ran;
+    QList<int> done;
+    bool offTheWindow = true;
+    bool doneOnTheWindow = true;
+    for (int job = 0; job < 3; ++job)
+        toolkit.runAside(
+                [&, job] {
+                    const std::lock_guard<std::mutex> guard(mutex);
+                    offTheWindow = offTheWindow && QThread::currentThread() != qApp->thread();
+                    ran << job;
+                },
+                [&, job] {
+                    doneOnTheWindow = doneOnTheWindow && QThread::currentThread() == qApp->thread();
+                    done << job;
+                });
+    toolkit.awaitAside();
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        QCOMPARE(ran, (QList<int>{0, 1, 2}));
+        QVERIFY(offTheWindow);
+    }
+    QTRY_COMPARE(done, (QList<int>{0, 1, 2}));
+    QVERIFY(doneOnTheWindow);
 }
 
 QTEST_MAIN(TestQtToolkit)
