@@ -34,6 +34,50 @@ namespace {
 
 // When a process started, in clock ticks since boot, as a game records it
 // in its lock.
+// A share for a test as root: a ramfs (the server's disk) bind-mounted on a
+// folder (the share's mount point) at will; both unmounted when it goes.
+class ShareMount
+{
+public:
+    explicit ShareMount(const QString &base)
+        : server(base + u"/server"_s), share(base + u"/share"_s)
+    {
+        m_ready = QDir().mkpath(server) && QDir().mkpath(share)
+                && ::mount("ramfs", QFile::encodeName(server).constData(), "ramfs", 0, nullptr)
+                        == 0;
+    }
+    ~ShareMount()
+    {
+        if (m_mounted)
+            unmount();
+        if (m_ready)
+            ::umount(QFile::encodeName(server).constData());
+    }
+    ShareMount(const ShareMount &) = delete;
+    ShareMount &operator=(const ShareMount &) = delete;
+
+    bool ready() const { return m_ready; }
+    bool mount()
+    {
+        m_mounted = ::mount(QFile::encodeName(server).constData(),
+                            QFile::encodeName(share).constData(), nullptr, MS_BIND, nullptr)
+                == 0;
+        return m_mounted;
+    }
+    bool unmount()
+    {
+        m_mounted = ::umount(QFile::encodeName(share).constData()) != 0;
+        return !m_mounted;
+    }
+
+    const QString server;
+    const QString share;
+
+private:
+    bool m_ready = false;
+    bool m_mounted = false;
+};
+
 QByteArray startTicks(const QString &pid)
 {
     const QByteArray stat = bytesOf(u"/proc/%1/stat"_s.arg(pid));
@@ -1291,26 +1335,14 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
         QSKIP("needs root: mounts, and the administrator's command");
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString server = base.filePath(u"server"_s);
-    const QString share = base.filePath(u"share"_s);
-    QVERIFY(QDir().mkpath(server) && QDir().mkpath(share));
-    const QByteArray serverPath = QFile::encodeName(server);
+    ShareMount mounts(base.path());
+    if (!mounts.ready())
+        QSKIP("cannot mount a ramfs here");
+    const QString &server = mounts.server;
+    const QString &share = mounts.share;
     const QByteArray sharePath = QFile::encodeName(share);
     QCOMPARE(::chmod(sharePath.constData(), 02775), 0); // as the README makes a folder
-    if (::mount("ramfs", serverPath.constData(), "ramfs", 0, nullptr) != 0)
-        QSKIP("cannot mount a ramfs here");
-    bool mounted = false;
-    auto unmount = qScopeGuard([&] {
-        if (mounted)
-            ::umount(sharePath.constData());
-        ::umount(serverPath.constData());
-    });
-    const auto mountShare = [&] {
-        mounted = ::mount(serverPath.constData(), sharePath.constData(), nullptr, MS_BIND, nullptr)
-                == 0;
-        return mounted;
-    };
-    QVERIFY(mountShare());
+    QVERIFY(mounts.mount());
     QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
     const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
     const QByteArray setting = "RecordFolder=" + sharePath + QFile::encodeName(below);
@@ -1340,8 +1372,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
 
     // A day the share is not mounted: its mount point is an empty local folder.
     const records::RecordFolder atStart = records::RecordFolder::locate();
-    QCOMPARE(::umount(sharePath.constData()), 0);
-    mounted = false;
+    QVERIFY(mounts.unmount());
     // A game that started before it went.
     QCOMPARE(records::storeRecord(atStart, 8, u"Bea"_s, 500), records::StoreOutcome::Kept);
     QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -1367,7 +1398,7 @@ void TestRecordStore::shareNotMountedIsNeverWrittenUnderAsRoot()
              QStringList());
 
     // The share is back: the next start stores what was kept.
-    QVERIFY(mountShare());
+    QVERIFY(mounts.mount());
     const records::Opening back = records::openRecord(records::RecordFolder::locate());
     QCOMPARE(back.pair.record + u'|' + back.pair.holder, u"9\r\n|Ugo\r\n"_s);
     QCOMPARE(bytesOf(server + below + u"/a.txt"_s) + '|' + bytesOf(server + below + u"/n.txt"_s),
@@ -1465,25 +1496,13 @@ void TestRecordStore::classOnADayTheShareIsAwayAsRoot()
         QSKIP("needs root: mounts, and the administrator's command");
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString server = base.filePath(u"server"_s);
-    const QString share = base.filePath(u"share"_s);
-    QVERIFY(QDir().mkpath(server) && QDir().mkpath(share));
-    const QByteArray serverPath = QFile::encodeName(server);
-    const QByteArray sharePath = QFile::encodeName(share);
-    if (::mount("ramfs", serverPath.constData(), "ramfs", 0, nullptr) != 0)
+    ShareMount mounts(base.path());
+    if (!mounts.ready())
         QSKIP("cannot mount a ramfs here");
-    bool mounted = false;
-    auto unmount = qScopeGuard([&] {
-        if (mounted)
-            ::umount(sharePath.constData());
-        ::umount(serverPath.constData());
-    });
-    const auto mountShare = [&] {
-        mounted = ::mount(serverPath.constData(), sharePath.constData(), nullptr, MS_BIND, nullptr)
-                == 0;
-        return mounted;
-    };
-    QVERIFY(mountShare());
+    const QString &server = mounts.server;
+    const QString &share = mounts.share;
+    const QByteArray sharePath = QFile::encodeName(share);
+    QVERIFY(mounts.mount());
     QVERIFY(QDir().mkpath(base.filePath(u"etc/Quizzolo"_s)));
     const QString conf = base.filePath(u"etc/Quizzolo/Quizzolo.conf"_s);
     WRITE_BYTES(conf, "RecordFolder=" + sharePath + "/%g\n");
@@ -1494,8 +1513,7 @@ void TestRecordStore::classOnADayTheShareIsAwayAsRoot()
     records::LocateInputs pupil{records::RecordFolder::settingFiles(), {u"daemon"_s, u"users"_s}};
     pupil.ownFolder = base.filePath(u"home/data"_s);
 
-    QCOMPARE(::umount(sharePath.constData()), 0);
-    mounted = false;
+    QVERIFY(mounts.unmount());
     const records::RecordFolder away
             = records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing, pupil);
     QVERIFY(!away.usable());
@@ -1519,7 +1537,7 @@ void TestRecordStore::classOnADayTheShareIsAwayAsRoot()
              QStringList());
 
     // The share is back: her next start stores what was kept.
-    QVERIFY(mountShare());
+    QVERIFY(mounts.mount());
     const records::Opening back = records::openRecord(
             records::RecordFolder::locate(records::RecordFolder::Making::MakeMissing, pupil));
     QCOMPARE(back.pair.record + u'|' + back.pair.holder, u"9\r\n|Ugo\r\n"_s);
