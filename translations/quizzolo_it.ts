@@ -585,15 +585,26 @@ Il record non è stato registrato.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Il record è di %1 punti.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Il record è di %1, con %2 punti.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 Esatte %2, errate %3, totali %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n punti</source>
+        <translation>
+            <numerusform>%n punto</numerusform>
+            <numerusform>%n punti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 punti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il record è di %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il record è di %1, con %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

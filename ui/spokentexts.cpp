@@ -9,7 +9,7 @@
 namespace {
 
 // The game's texts are written in Italian; its Italian catalogue adds what
-// a source text cannot say alone: the singular of "%n minuti".
+// a source text cannot say alone: the singular of "%n minuti", "%n punti".
 void installGameTexts()
 {
     auto *catalogue = new QTranslator(QCoreApplication::instance());
@@ -51,6 +51,21 @@ QString SpokenTexts::timeLeft() const
     return QCoreApplication::translate("SpokenTexts", "Restano %1 e %2.").arg(minutes, seconds);
 }
 
+namespace {
+
+// The record's points with the plural form of their number ("1 punto");
+// a record file that holds no plain number is said as it is.
+QString pointsSaid(const QString &points)
+{
+    bool whole = false;
+    const int number = points.toInt(&whole);
+    if (whole && QString::number(number) == points)
+        return QCoreApplication::translate("SpokenTexts", "%n punti", "", number);
+    return QCoreApplication::translate("SpokenTexts", "%1 punti").arg(points);
+}
+
+} // namespace
+
 QString SpokenTexts::recordHolder() const
 {
     const QString points = record.trimmed();
@@ -58,9 +73,10 @@ QString SpokenTexts::recordHolder() const
     if (points.isEmpty())
         return QCoreApplication::translate("SpokenTexts", "Non c'è ancora un record.");
     if (name.isEmpty())
-        return QCoreApplication::translate("SpokenTexts", "Il record è di %1 punti.").arg(points);
-    return QCoreApplication::translate("SpokenTexts", "Il record è di %1, con %2 punti.")
-            .arg(name, points);
+        return QCoreApplication::translate("SpokenTexts", "Il record è di %1.")
+                .arg(pointsSaid(points));
+    return QCoreApplication::translate("SpokenTexts", "Il record è di %1, con %2.")
+            .arg(name, pointsSaid(points));
 }
 
 QString SpokenTexts::verdictAndCounts() const

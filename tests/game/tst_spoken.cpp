@@ -171,6 +171,13 @@ void TestSpoken::statusBarSaysTimeAndRecord_data()
             << QByteArray() << QByteArray() << u"Non c'è ancora un record."_s;
     QTest::newRow("a record without a holder -> the points")
             << QByteArray("7\r\n") << QByteArray() << u"Il record è di 7 punti."_s;
+    QTest::newRow("one point -> its singular") << QByteArray("1\r\n") << QByteArray("Zeno\r\n")
+                                               << u"Il record è di Zeno, con 1 punto."_s;
+    QTest::newRow("one point without a holder -> its singular")
+            << QByteArray("1\r\n") << QByteArray() << u"Il record è di 1 punto."_s;
+    QTest::newRow("a file holding no plain number -> said as it is")
+            << QByteArray("01\r\n") << QByteArray("Zeno\r\n")
+            << u"Il record è di Zeno, con 01 punti."_s;
 }
 
 // A screen reader's status-bar command finds the time left and the record
