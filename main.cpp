@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/errors.h"
+#include "game/recordswindow.h"
 #include "game/tavola.h"
 #include "records/folderreport.h"
 #include "records/recordfolder.h"
@@ -42,6 +43,10 @@ const char helpText[] = QT_TRANSLATE_NOOP(
         "                   date), una riga ciascuna con i campi separati da\n"
         "                   tabulazioni, senza cambiare nulla (stato 1 se non\n"
         "                   ha potuto leggerne nessuno)\n"
+        "  --records-window [CLASSE...]\n"
+        "                   apre la finestra dei record delle classi: li rilegge\n"
+        "                   ogni due secondi, li ordina per colonna, li stampa,\n"
+        "                   li salva in CSV, senza cambiare nulla\n"
         "\n"
         "Il record e il nome di chi l'ha ottenuto stanno in a.txt e n.txt,\n"
         "nella cartella della classe se l'amministratore l'ha indicata\n"
@@ -65,9 +70,16 @@ void printSettingNotes(const QStringList &notes)
                       .arg(note));
 }
 
+// What a window shows once the command line is answered.
+struct WindowAsked
+{
+    bool records = false; // the teacher's window, not the game
+    QStringList classes;
+};
+
 // Answers the command line before any window exists, so that --help works
-// without a display. Returns the exit status, or -1 to play.
-int answerCommandLine(int argc, char *argv[])
+// without a display. Returns the exit status, or -1 to open a window.
+int answerCommandLine(int argc, char *argv[], WindowAsked &asked)
 {
     // The player's own record folder is named after the game.
     QCoreApplication::setApplicationName(QtToolkit::applicationTitle());
@@ -90,6 +102,8 @@ int answerCommandLine(int argc, char *argv[])
     parser.addOption(newDisk);
     const QCommandLineOption listRecords(QStringLiteral("records"), QString());
     parser.addOption(listRecords);
+    const QCommandLineOption recordsWindow(QStringLiteral("records-window"), QString());
+    parser.addOption(recordsWindow);
     // The options every Qt program takes (QApplication removes them).
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
@@ -106,7 +120,7 @@ int answerCommandLine(int argc, char *argv[])
                 : QCoreApplication::translate("main", "opzione sconosciuta «%1»")
                           .arg(parser.unknownOptionNames().constFirst());
     } else if (!parser.positionalArguments().isEmpty() && !parser.isSet(prepare)
-               && !parser.isSet(listRecords)) {
+               && !parser.isSet(listRecords) && !parser.isSet(recordsWindow)) {
         wrong = QCoreApplication::translate("main", "argomento inatteso «%1»")
                         .arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(prepare) && !parser.isSet(recordFolder)) {
@@ -115,6 +129,9 @@ int answerCommandLine(int argc, char *argv[])
         wrong = QCoreApplication::translate("main", "--new-disk va insieme a --prepare");
     } else if (parser.isSet(listRecords) && parser.isSet(recordFolder)) {
         wrong = QCoreApplication::translate("main", "--records va da solo, senza --record-folder");
+    } else if (parser.isSet(recordsWindow)
+               && (parser.isSet(recordFolder) || parser.isSet(listRecords))) {
+        wrong = QCoreApplication::translate("main", "--records-window va da solo");
     }
     if (!wrong.isEmpty()) {
         print(stderr,
@@ -151,6 +168,9 @@ int answerCommandLine(int argc, char *argv[])
             print(stderr, QStringLiteral("quizzolo: %1\n").arg(view.problem));
         return view.anyRead ? 0 : 1;
     }
+    asked.records = parser.isSet(recordsWindow);
+    if (asked.records)
+        asked.classes = parser.positionalArguments();
     return -1;
 }
 
@@ -174,11 +194,27 @@ bool displayReachable(int argc, char *argv[])
     return true; // offscreen, vnc, a framebuffer: Qt's to judge
 }
 
+// The teacher's window alone: it reads, so it needs no toolkit of the game.
+int showRecordsWindow(int argc, char *argv[], const QStringList &classes)
+{
+    records::LocateInputs inputs = records::LocateInputs::ofProcess();
+    inputs.setting = records::RecordFolder::readSetting(inputs.settingFiles);
+    printSettingNotes(inputs.setting->notes);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QtToolkit::applicationTitle());
+    QApplication::setDesktopFileName(QStringLiteral("it.quizzolo.Quizzolo.Records"));
+    QtToolkit::installItalianTranslations();
+    RecordsWindow window(inputs, classes);
+    window.show();
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (const int status = answerCommandLine(argc, argv); status >= 0)
+    WindowAsked asked;
+    if (const int status = answerCommandLine(argc, argv, asked); status >= 0)
         return status;
     if (!displayReachable(argc, argv)) {
         print(stderr,
@@ -188,6 +224,8 @@ int main(int argc, char *argv[])
                       "DISPLAY o WAYLAND_DISPLAY): avvia il gioco dal desktop\n"));
         return 1;
     }
+    if (asked.records)
+        return showRecordsWindow(argc, argv, asked.classes);
 
     QtToolkit toolkit;
     // The setting is read once: its notes now, its folder at the load.

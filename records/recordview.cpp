@@ -122,13 +122,15 @@ QString stateWord(ClassRecord::State state)
         return QCoreApplication::translate("RecordView", "illeggibile");
     case State::NotPrepared:
         return QCoreApplication::translate("RecordView", "non pronta");
+    case State::Waiting:
+        return QCoreApplication::translate("RecordView", "in attesa");
     }
     return QString();
 }
 
-ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &classes)
+ClassPlaces listClassPlaces(const LocateInputs &inputs, const QStringList &classes)
 {
-    ClassRecords view;
+    ClassPlaces view;
     RecordFolder folder;
     try {
         folder = RecordFolder::locate(RecordFolder::Making::LookOnly, inputs);
@@ -136,7 +138,7 @@ ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &cla
         view.problem = e.message();
         return view;
     }
-    QList<ClassRecord> &rows = view.rows;
+    QList<ClassPlace> &places = view.places;
     const QString pattern = folder.classPattern();
     if (!pattern.isEmpty()) {
         // A share not mounted today: the classes prepared there, each missing.
@@ -157,20 +159,12 @@ ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &cla
                                    .arg(pattern, folder.settingFile());
             return view;
         }
-        for (const QString &name : shown) {
-            if (RecordFolder::fitsAPath(name))
-                rows << readRow(name, RecordFolder::classPath(pattern, name),
-                                folder.expectedDisk());
-            else
-                rows << ClassRecord{name,
-                                    {},
-                                    {},
-                                    {},
-                                    State::Missing,
-                                    {},
-                                    QCoreApplication::translate(
-                                            "RecordView", "non può essere il nome di una classe")};
-        }
+        for (const QString &name : shown)
+            places << ClassPlace{name,
+                                 RecordFolder::fitsAPath(name)
+                                         ? RecordFolder::classPath(pattern, name)
+                                         : QString(),
+                                 folder.expectedDisk()};
     } else if (!classes.isEmpty()) {
         view.problem = QCoreApplication::translate(
                 "RecordView",
@@ -181,8 +175,32 @@ ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &cla
         view.problem = folder.problem();
         return view;
     } else {
-        rows << readRow(QString(), folder.intendedPath(), folder.expectedDisk());
+        places << ClassPlace{QString(), folder.intendedPath(), folder.expectedDisk()};
     }
+    return view;
+}
+
+ClassRecord readClassRecord(const ClassPlace &place)
+{
+    if (place.path.isEmpty())
+        return ClassRecord{
+                place.className,
+                {},
+                {},
+                {},
+                State::Missing,
+                {},
+                QCoreApplication::translate("RecordView", "non può essere il nome di una classe")};
+    return readRow(place.className, place.path, place.expectedDisk);
+}
+
+ClassRecords readClassRecords(const LocateInputs &inputs, const QStringList &classes)
+{
+    const ClassPlaces places = listClassPlaces(inputs, classes);
+    ClassRecords view;
+    view.problem = places.problem;
+    for (const ClassPlace &place : places.places)
+        view.rows << readClassRecord(place);
     return view;
 }
 

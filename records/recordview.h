@@ -23,6 +23,7 @@ struct ClassRecord
         Missing, // no folder (or one on another disk than the prepared one)
         Unreadable, // the folder or a file cannot be read
         NotPrepared, // a file missing, or something else at its name
+        Waiting, // a read still waiting for the disk (the teacher's window)
     };
 
     QString className; // empty with a single folder for every player
@@ -46,6 +47,29 @@ struct ClassRecords
     QList<ClassRecord> rows; // sorted by class as asked, or as found
     QString problem; // why nothing could be listed; empty when something was
 };
+
+// Where a class's record lives, as listed for the teacher.
+struct ClassPlace
+{
+    QString className; // empty with a single folder for every player
+    QString path; // empty when the class's name cannot name a folder
+    QString expectedDisk; // the prepared disk, as the setting names it
+};
+
+struct ClassPlaces
+{
+    QList<ClassPlace> places; // sorted by class as asked, or as found
+    QString problem; // why nothing could be listed; empty when something was
+};
+
+// The classes to show and their folders, reading no record file: with a
+// folder per class, the classes named, or every class that has a folder
+// (the prepared ones on a day the share is away); else the one folder.
+ClassPlaces listClassPlaces(const LocateInputs &inputs, const QStringList &classes = {});
+
+// One class's record, read as a start reads it, with no lock and changing
+// nothing. It may wait as long as the disk does.
+ClassRecord readClassRecord(const ClassPlace &place);
 
 // For the teacher: each class's record, read as a start reads it, with no
 // lock and changing nothing. With a folder per class, the classes named,

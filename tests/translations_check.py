@@ -26,7 +26,8 @@ OPTIONS = ["-source-language", "it_IT", "-target-language", "it_IT", "-locations
 # Literals no person reads as a sentence.
 NOT_TEXT = {
     "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial Black",
-    "d MMMM yyyy", "yyyy-MM-dd HH:mm",
+    "d MMMM yyyy", "yyyy-MM-dd HH:mm", "dd/MM/yyyy HH:mm",
+    "<table border=1 cellspacing=0 cellpadding=4><thead><tr>",  # a printed table's markup
     "QUIZZOLO RECORD JOURNAL 1\\n",  # the journal's own first line
     "«([^»]*/[^»]*)»",  # a pattern that finds paths in a text
 }

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="it_IT">
 <context>
+    <name>ClassRecordsModel</name>
+    <message>
+        <source>Classe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cartella</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(tutti i giocatori)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, il più alto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FolderHandle</name>
     <message>
         <source>è un collegamento simbolico, che in una cartella condivisa non si segue</source>
@@ -536,6 +583,149 @@ Il record non è stato registrato.</source>
         <source>Le classi si scelgono solo con una cartella per classe (%g in RecordFolder=)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>in attesa</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordWatch</name>
+    <message>
+        <source>Non riesco a leggere l&apos;elenco delle classi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a leggere l&apos;elenco delle classi ora: riprovo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lettura non riuscita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non riesco a leggerla ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspetto l&apos;elenco delle classi dalle %1: il disco non risponde.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aspetto che il disco risponda, dalle %1; record e campione letti prima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aspetto che il disco risponda, dalle %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordsWindow</name>
+    <message>
+        <source>Salva i record come CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stampa i record delle classi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record delle classi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record delle classi - Quizzolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Stampa...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salva come &amp;CSV...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copia le righe scelte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seleziona &amp;tutto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Rileggi ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ordina per</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Si rileggono da sole ogni %n secondi.</source>
+        <translation>
+            <numerusform>Si rileggono da sole ogni secondo.</numerusform>
+            <numerusform>Si rileggono da sole ogni %n secondi.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Si rileggono da sole ogni %n secondi. Ultima novità alle %1.</source>
+        <translation>
+            <numerusform>Si rileggono da sole ogni secondo. Ultima novità alle %1.</numerusform>
+            <numerusform>Si rileggono da sole ogni %n secondi. Ultima novità alle %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>record-delle-classi-%1.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non ho potuto salvare «%1»: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salvati in «%1».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record delle classi, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La stampa non è riuscita.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Copiate %n righe.</source>
+        <translation>
+            <numerusform>Copiata %n riga.</numerusform>
+            <numerusform>Copiate %n righe.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Si rileggono con F5.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Round</name>
@@ -977,6 +1167,10 @@ Prova «quizzolo --help».
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>--new-disk va insieme a --prepare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Uso: quizzolo [opzioni]
 Quizzolo, un gioco per imparare la tavola pitagorica.
 
@@ -1001,6 +1195,10 @@ Opzioni:
                    date), una riga ciascuna con i campi separati da
                    tabulazioni, senza cambiare nulla (stato 1 se non
                    ha potuto leggerne nessuno)
+  --records-window [CLASSE...]
+                   apre la finestra dei record delle classi: li rilegge
+                   ogni due secondi, li ordina per colonna, li stampa,
+                   li salva in CSV, senza cambiare nulla
 
 Il record e il nome di chi l&apos;ha ottenuto stanno in a.txt e n.txt,
 nella cartella della classe se l&apos;amministratore l&apos;ha indicata
@@ -1011,7 +1209,7 @@ in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--new-disk va insieme a --prepare</source>
+        <source>--records-window va da solo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
