@@ -19,6 +19,9 @@
 //   holds a store halfway for exactly as long as it needs (HOLD_AT: at
 //   that fsync instead of the first; HOLD_IN: a folder, counting only the
 //   fsyncs of what is in it, not those of the toolkit's own files);
+// - HANG_IN: a folder; every open of it or of a name in it waits, without
+//   a timer, until HOLD_GATE.go appears (HOLD_GATE.held made at the first),
+//   as on a share whose server has gone away; no fsync is held then;
 // - LINKS_REFUSED=1: link() and linkat() fail with EPERM, as on FAT, exFAT
 //   and SMB servers without hard links;
 // - TIMES_REFUSED=1: futimens() and utimensat() fail with EPERM, as on a
@@ -63,14 +66,15 @@ const char *setting(const char *name)
     return value && *value ? value : nullptr;
 }
 
-// Makes GATE.held, then waits for GATE.go: inotify on the gate's folder,
-// the file looked for after the watch is in place so that none is missed.
+void waitAtGate(const std::string &path);
+
+// At the fsync the test holds: makes GATE.held, then waits for GATE.go.
 void holdAtGate(int fd)
 {
     static int syncs = 0;
     const char *gate = setting("HOLD_GATE");
     const char *at = setting("HOLD_AT");
-    if (!gate)
+    if (!gate || setting("HANG_IN"))
         return;
     if (const char *in = setting("HOLD_IN")) {
         char target[4096];
@@ -81,7 +85,13 @@ void holdAtGate(int fd)
     }
     if (++syncs != (at ? std::atoi(at) : 1))
         return;
-    const std::string path(gate);
+    waitAtGate(gate);
+}
+
+// Waits for GATE.go: inotify on the gate's folder, the file looked for
+// after the watch is in place so that none is missed.
+void waitAtGate(const std::string &path)
+{
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     const std::string go = path + ".go";
     const int watcher = ::inotify_init1(IN_CLOEXEC);
@@ -94,6 +104,39 @@ void holdAtGate(int fd)
         if (::read(watcher, events, sizeof events) < 0 && errno != EINTR)
             break;
     ::close(watcher);
+}
+
+// The whole path an open names, relative to a folder's descriptor or not.
+std::string openedPath(int dir, const char *path)
+{
+    if (!path)
+        return {};
+    if (path[0] == '/')
+        return path;
+    char base[4096];
+    ssize_t n = -1;
+    if (dir == AT_FDCWD) {
+        if (::getcwd(base, sizeof base))
+            n = ssize_t(std::strlen(base));
+    } else {
+        n = ::readlink(("/proc/self/fd/" + std::to_string(dir)).c_str(), base, sizeof base - 1);
+    }
+    return n > 0 ? std::string(base, size_t(n)) + '/' + path : std::string(path);
+}
+
+// An open in the hung folder waits as long as the gate stays shut.
+void hangIfIn(int dir, const char *path)
+{
+    const char *hung = setting("HANG_IN");
+    const char *gate = setting("HOLD_GATE");
+    if (!hung || !gate)
+        return;
+    std::string folder(hung);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string opened = openedPath(dir, path);
+    if (opened == folder || opened.rfind(folder + '/', 0) == 0)
+        waitAtGate(gate);
 }
 
 bool locksNotShared()
@@ -226,6 +269,7 @@ static int openVia(const char *name, const char *path, int flags, va_list args)
     const int boot = bootIdFile(path);
     if (boot != -2)
         return boot;
+    hangIfIn(AT_FDCWD, path);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     return next<int (*)(const char *, int, ...)>(name)(path, flags, mode);
 }
@@ -380,6 +424,7 @@ int unlinkat(int dir, const char *path, int flags)
 static int openatVia(const char *name, int dir, const char *path, int flags, va_list args)
 {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    hangIfIn(dir, path);
     if (flags & O_CREAT)
         plantBeforeMaking(dir, path);
     return next<int (*)(int, const char *, int, ...)>(name)(dir, path, flags, mode);
