@@ -218,10 +218,15 @@ int main(int argc, char *argv[])
         return status;
     if (!displayReachable(argc, argv)) {
         print(stderr,
-              QCoreApplication::translate(
+              asked.records ? QCoreApplication::translate(
                       "main",
                       "quizzolo: serve una sessione grafica (nessuno schermo in "
-                      "DISPLAY o WAYLAND_DISPLAY): avvia il gioco dal desktop\n"));
+                      "DISPLAY o WAYLAND_DISPLAY): apri i record delle classi dal "
+                      "desktop, o leggili qui con «quizzolo --records»\n")
+                            : QCoreApplication::translate(
+                                    "main",
+                                    "quizzolo: serve una sessione grafica (nessuno schermo in "
+                                    "DISPLAY o WAYLAND_DISPLAY): avvia il gioco dal desktop\n"));
         return 1;
     }
     if (asked.records)

@@ -1212,5 +1212,10 @@ in ~/.local/share/Quizzolo/, la cartella di ogni giocatore.
         <source>--records-window va da solo</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>quizzolo: serve una sessione grafica (nessuno schermo in DISPLAY o WAYLAND_DISPLAY): apri i record delle classi dal desktop, o leggili qui con «quizzolo --records»
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

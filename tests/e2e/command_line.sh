@@ -43,6 +43,11 @@ expect "a stray argument -> error, 2" 2 '' 'argomento inatteso «partita»' part
 expect "no display -> one line saying a graphical session is needed, 1" 1 '' \
     '^quizzolo: serve una sessione grafica'
 [ "$(wc -l <"$err")" -eq 1 ] || { echo "FAIL: more than one line without a display"; failed=1; }
+expect "--records-window, no display -> one line naming --records, 1" 1 '' \
+    '^quizzolo: serve una sessione grafica .*«quizzolo --records»' --records-window 3A
+[ "$(wc -l <"$err")" -eq 1 ] || { echo "FAIL: more than one line without a display"; failed=1; }
+expect "--records-window with --records -> error, 2" 2 '' '--records-window va da solo' \
+    --records-window --records
 
 # What an administrator checks: the folder in effect, who chose it, whether
 # this user can store there (the status says it too), and the setting's

@@ -9,7 +9,10 @@ folder, a share that hangs). Each row says what it should; a pupil's store
 in another process appears without a restart; the hung share's row says
 what it waits for while the window answers a key; once the share answers,
 its row shows its record; the rows saved as CSV read back whole; nothing in
-any class folder changed. The hung share is the disk shim's (HANG_IN).
+any class folder changed. The hung share is the disk shim's (HANG_IN), the
+pupil's store the store program's; given as "-" (the installed package has
+neither), no share hangs and the pupil's pair is put in place by hand, as
+another computer's store puts it.
 Run by driver.py run, with a window manager and an accessibility bus."""
 import csv
 import os
@@ -31,6 +34,7 @@ JOURNAL = b"QUIZZOLO RECORD JOURNAL 1\n3\n9\r\n5\nUgo\r\nEND\n"
 CLASSES = ["2H", "3A", "4B", "5C", "6D", "7E", "8F", "9G"]
 # How often the window reads again (the status line says so too).
 PERIOD = 2.0
+hangs = SHIM != "-"
 
 
 def put(path, data):
@@ -126,11 +130,27 @@ def expect(shown, name, **fields):
                                                            row))
 
 
+def pupil_stores(folder, record, holder):
+    """A store from another computer: each file written aside and renamed."""
+    if STORE != "-":
+        stored = subprocess.run([STORE, folder + "/", record, holder], capture_output=True,
+                                text=True, env=dict(ENV, LD_PRELOAD=""))
+        if stored.returncode != 0 or "stored" not in stored.stdout:
+            fail("the pupil's store: %r %r" % (stored.stdout, stored.stderr))
+        return
+    for name, data in (("a.txt", record), ("n.txt", holder)):
+        put(os.path.join(folder, ".new-" + name), (data + "\r\n").encode())
+        os.rename(os.path.join(folder, ".new-" + name), os.path.join(folder, name))
+
+
 def main():
     school()
     before = snapshot()
-    env = dict(ENV, XDG_CONFIG_DIRS=os.path.join(HOME, "etc"), LD_PRELOAD=SHIM,
-               HANG_IN=os.path.join(SCHOOL, "2H"), HOLD_GATE=GATE)
+    env = dict(ENV, XDG_CONFIG_DIRS=os.path.join(HOME, "etc"))
+    if SHIM != "-":
+        env.update(LD_PRELOAD=SHIM, HANG_IN=os.path.join(SCHOOL, "2H"), HOLD_GATE=GATE)
+    else:
+        print("no disk shim: no share hangs")
     proc = subprocess.Popen([BIN, "--records-window"] + CLASSES, env=env)
     try:
         look(proc, before)
@@ -143,10 +163,13 @@ def main():
 
 def look(proc, before):
     window("Record delle classi")
-    wait_for("the hung share's read", lambda: os.path.exists(GATE + ".held"))
-    shown = wait_for("every class's row, the hung one waiting",
-                     lambda: rows().get("2H", {}).get("Stato") == "in attesa" and rows())
-    expect(shown, "2H", Stato="in attesa", Nota_has="aspetto che il disco risponda, dalle ")
+    if hangs:
+        wait_for("the hung share's read", lambda: os.path.exists(GATE + ".held"))
+    state = "in attesa" if hangs else "registrato"
+    shown = wait_for("every class's row, 2H's " + state,
+                     lambda: rows().get("2H", {}).get("Stato") == state and rows())
+    if hangs:
+        expect(shown, "2H", Stato="in attesa", Nota_has="aspetto che il disco risponda, dalle ")
     expect(shown, "3A", Record="42, il più alto", Campione="Anna Nicolò", Stato="registrato")
     expect(shown, "4B", Record="nessuno", Campione="nessuno", Stato="vuoto")
     expect(shown, "5C", Record="9", Campione="Ugo", Stato="in corso")
@@ -159,18 +182,16 @@ def look(proc, before):
     if snapshot() != before:
         fail("the window changed a class folder")
 
-    # The window answers a key while the share hangs.
+    # The window answers a key (while the share hangs).
     row = current_row()
     started = time.monotonic()
     xdo("key", "Down")
     wait_for("the next row to be current", lambda: current_row() == (row or 0) + 1, timeout=1.0)
-    print("a key answered in %.2f s while a share hangs" % (time.monotonic() - started))
+    print("a key answered in %.2f s%s" % (time.monotonic() - started,
+                                           " while a share hangs" if hangs else ""))
 
     # A pupil stores in 4B from another process: the row follows.
-    stored = subprocess.run([STORE, os.path.join(SCHOOL, "4B") + "/", "57", "Zeno"],
-                            capture_output=True, text=True, env=dict(ENV, LD_PRELOAD=""))
-    if stored.returncode != 0 or "stored" not in stored.stdout:
-        fail("the pupil's store: %r %r" % (stored.stdout, stored.stderr))
+    pupil_stores(os.path.join(SCHOOL, "4B"), "57", "Zeno")
     started = time.monotonic()
     wait_for("4B's new record", lambda: rows().get("4B", {}).get("Record") == "57, il più alto",
              timeout=2 * PERIOD + 5)
@@ -180,7 +201,8 @@ def look(proc, before):
     after_store = snapshot()
 
     # The share answers again.
-    open(GATE + ".go", "w").close()
+    if hangs:
+        open(GATE + ".go", "w").close()
     wait_for("2H's record once its share answers",
              lambda: rows().get("2H", {}).get("Stato") == "registrato", timeout=2 * PERIOD + 5)
     expect(rows(), "2H", Record="30", Campione="Lia")
@@ -208,8 +230,8 @@ def look(proc, before):
         fail("the window did not close with status 0")
     if snapshot() != after_store:
         fail("the window changed a class folder")
-    print("teacher's window: %d classes, a store followed, a hung share waited for, CSV whole"
-          % len(CLASSES))
+    print("teacher's window: %d classes, a store followed,%s CSV whole"
+          % (len(CLASSES), " a hung share waited for," if hangs else ""))
 
 
 driver.run(main, HOME)

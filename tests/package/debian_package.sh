@@ -77,6 +77,7 @@ echo "lintian: clean down to pedantic tags, on the .changes, its .dsc and its .d
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/games/quizzolo usr/share/applications/it.quizzolo.Quizzolo.desktop \
+         usr/share/applications/it.quizzolo.Quizzolo.Records.desktop \
          usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/it.quizzolo.Quizzolo.svg \
          usr/share/man/man6/quizzolo.6.gz usr/share/man/it/man6/quizzolo.6.gz \
@@ -91,12 +92,19 @@ for s in 16 24 32 48 64 128 256; do
     [ -e "$root/usr/share/icons/hicolor/${s}x${s}/apps/it.quizzolo.Quizzolo.png" ] ||
         fail "no ${s}x${s} icon"
 done
-desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop"
+desktop-file-validate "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop" \
+    "$root/usr/share/applications/it.quizzolo.Quizzolo.Records.desktop"
 # Policy 11.11: a game in /usr/games, which the menu names whole (not every
 # session's PATH holds it).
 [ ! -e "$root/usr/bin" ] || fail "the package has a /usr/bin: $(ls "$root/usr/bin")"
 grep -qx 'Exec=/usr/games/quizzolo' "$root/usr/share/applications/it.quizzolo.Quizzolo.desktop" ||
     fail "the menu entry does not start /usr/games/quizzolo"
+grep -qx 'Exec=/usr/games/quizzolo --records-window' \
+    "$root/usr/share/applications/it.quizzolo.Quizzolo.Records.desktop" ||
+    fail "the teacher's menu entry does not start /usr/games/quizzolo --records-window"
+grep -qF '<launchable type="desktop-id">it.quizzolo.Quizzolo.Records.desktop</launchable>' \
+    "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml" ||
+    fail "the metainfo does not list the teacher's menu entry"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/it.quizzolo.Quizzolo.metainfo.xml" >/dev/null
 # Policy 12.1: the English page in man6, the Italian one under it/.
 grep -q '^\.SH NAME' <<<"$(zcat "$root/usr/share/man/man6/quizzolo.6.gz")" || fail "man6 is not English"
