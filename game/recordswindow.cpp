@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using records::ClassRecordsModel;
@@ -144,6 +145,7 @@ void RecordsWindow::build()
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->sortByColumn(ClassRecordsModel::Class, Qt::AscendingOrder);
+    m_table->installEventFilter(this);
     layout->addWidget(m_table);
     setCentralWidget(central);
 
@@ -211,6 +213,26 @@ void RecordsWindow::build()
         fitToScreen();
     });
     fitToScreen();
+}
+
+bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A screen reader is told of the current row only as it changes with
+    // the focus in the table: rows read before the window had the focus
+    // would leave it saying the table alone.
+    if (watched == m_table && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_table, [this] {
+            const QModelIndex current = m_table->currentIndex();
+            if (!m_table->hasFocus() || !current.isValid())
+                return;
+            QItemSelectionModel *selection = m_table->selectionModel();
+            const QSignalBlocker quiet(selection);
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            selection->blockSignals(false);
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void RecordsWindow::fitToScreen()

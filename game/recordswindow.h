@@ -54,6 +54,9 @@ public:
     // Sorts by the column, or the other way round when it sorts by it now.
     void sortBy(int column);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
     void showProblem();

@@ -161,10 +161,13 @@ QVariant ClassRecordsModel::data(const QModelIndex &index, int role) const
         QString cell = text(index.row(), column);
         if (column == Record && isBest(index.row()))
             cell = QCoreApplication::translate("ClassRecordsModel", "%1, il più alto").arg(cell);
-        return QCoreApplication::translate("ClassRecordsModel", "%1: %2")
-                .arg(header(column),
-                     cell.isEmpty() ? QCoreApplication::translate("ClassRecordsModel", "nessuno")
-                                    : cell);
+        // An empty note is not said at every row.
+        if (cell.isEmpty() && column == Note)
+            return QString();
+        if (cell.isEmpty())
+            cell = column == Date ? QCoreApplication::translate("ClassRecordsModel", "nessuna")
+                                  : QCoreApplication::translate("ClassRecordsModel", "nessuno");
+        return QCoreApplication::translate("ClassRecordsModel", "%1: %2").arg(header(column), cell);
     }
     case Qt::ToolTipRole:
         if (column == Class || column == Note)

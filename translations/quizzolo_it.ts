@@ -47,6 +47,10 @@
         <source>nessuno</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>nessuna</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FolderHandle</name>

@@ -299,7 +299,8 @@ void TestRecordWatch::bestRecordStandsOut()
 }
 
 // A screen reader reads a row as a line: each cell names its column, and
-// the best record says so; what a pupil wrote is shown safely there too.
+// the best record says so (an empty note says nothing); what a pupil wrote
+// is shown safely there too.
 void TestRecordWatch::cellsSayTheirHeader()
 {
     const ClassPlaces places = placesOf({u"3A"_s, u"4B"_s});
@@ -312,10 +313,10 @@ void TestRecordWatch::cellsSayTheirHeader()
             said << model.index(row, column).data(Qt::AccessibleTextRole).toString();
     QCOMPARE(said,
              QStringList({u"Classe: 3A"_s, u"Record: 42, il più alto"_s,
-                          u"Campione: Bea\uFFFD\uFFFD[31m"_s, u"Data: nessuno"_s,
-                          u"Stato: registrato"_s, u"Nota: nessuno"_s, u"Classe: 4B"_s,
-                          u"Record: nessuno"_s, u"Campione: nessuno"_s, u"Data: nessuno"_s,
-                          u"Stato: vuoto"_s, u"Nota: nessuno"_s}));
+                          u"Campione: Bea\uFFFD\uFFFD[31m"_s, u"Data: nessuna"_s,
+                          u"Stato: registrato"_s, QString(), u"Classe: 4B"_s, u"Record: nessuno"_s,
+                          u"Campione: nessuno"_s, u"Data: nessuna"_s, u"Stato: vuoto"_s,
+                          QString()}));
 }
 
 void TestRecordWatch::csvIsWhatASpreadsheetOpens_data()
