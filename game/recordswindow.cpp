@@ -250,8 +250,18 @@ void RecordsWindow::fitToScreen()
         return;
     const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect room = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::clamp(width + 32, 480, room.width() * 9 / 10),
-           std::clamp(height, 240, room.height() * 9 / 10));
+    // A frame the window manager adds, as far as it is known yet.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize most = room.size() * 9 / 10 - frame;
+    resize(std::min(std::max(width + 32, isVisible() ? this->width() : 480), most.width()),
+           std::min(std::max(height, isVisible() ? this->height() : 240), most.height()));
+    // Whole on its screen, frame included, wherever the window manager
+    // would put it.
+    const QSize whole = size() + frame;
+    const QPoint at
+            = isVisible() ? pos() : room.center() - QPoint(whole.width(), whole.height()) / 2;
+    move(std::clamp(at.x(), room.left(), room.right() + 1 - whole.width()),
+         std::clamp(at.y(), room.top(), room.bottom() + 1 - whole.height()));
 }
 
 void RecordsWindow::showRereading()

@@ -170,6 +170,9 @@ QVariant ClassRecordsModel::data(const QModelIndex &index, int role) const
         return QCoreApplication::translate("ClassRecordsModel", "%1: %2").arg(header(column), cell);
     }
     case Qt::ToolTipRole:
+        // The whole note, where the column cuts it, and the folder.
+        if (column == Note && !record.note.isEmpty())
+            return QString(text(index.row(), column) + u'\n' + safe(record.path));
         if (column == Class || column == Note)
             return safe(record.path);
         return {};

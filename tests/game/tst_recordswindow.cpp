@@ -315,33 +315,45 @@ void TestRecordsWindow::aProblemIsShownAboveTheTable()
     QCOMPARE(problem->text(), u"Nessuna classe ha una cartella del record"_s);
 }
 
-// On the screen it opens on: within its room, every column's header in
-// view or reached by scrolling, several rows in view.
+// On the screen it opens on, and as it grows for a longer list read while
+// it shows: within its room, frame included, several rows in view, every
+// column in view or reached by scrolling.
 void TestRecordsWindow::fitsTheScreen()
 {
-    const auto window = openWindow([] {
-        QStringList many;
-        for (int i = 1; i <= 30; ++i)
-            many << u"%1A"_s.arg(i);
-        return many;
-    });
+    QStringList classes{u"2B"_s};
+    const auto window = openWindow([&] { return classes; });
     QVERIFY(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (int i = 1; i <= 30; ++i)
+        classes << u"classe-dal-nome-molto-lungo-%1"_s.arg(i);
+    QSignalSpy reset(&window->watch(), &RecordWatch::rowsReset);
+    window->watch().refresh();
+    QVERIFY(reset.wait(10000));
     const QRect room = window->screen()->availableGeometry();
-    QVERIFY2(room.contains(window->frameGeometry()),
-             qPrintable(u"%1x%2 on %3x%4"_s.arg(window->width())
-                                .arg(window->height())
-                                .arg(room.width())
-                                .arg(room.height())));
+    const auto where = [&] {
+        const QRect frame = window->frameGeometry();
+        return u"%1x%2+%3+%4 on %5x%6"_s.arg(frame.width())
+                .arg(frame.height())
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(room.width())
+                .arg(room.height());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(room.contains(window->frameGeometry()), qPrintable(where()), 5000);
     QTableView *view = table(*window);
-    QVERIFY(view->rowAt(view->viewport()->height() - 1) >= 2
-            || view->rowAt(view->viewport()->height() - 1) < 0);
     QVERIFY(view->rowAt(0) == 0);
-    const int columns = records::ClassRecordsModel::ColumnCount;
-    const int wide = view->horizontalHeader()->sectionViewportPosition(columns - 1)
-            + view->horizontalHeader()->sectionSize(columns - 1);
-    QVERIFY(wide <= view->viewport()->width() || view->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(view->rowAt(view->viewport()->height() - 1) >= 2);
+    // Every column in view, or the window as wide as its room lets it be
+    // and the rest reached by scrolling.
+    const QHeaderView *header = view->horizontalHeader();
+    int wide = 0;
+    for (int column = 0; column < records::ClassRecordsModel::ColumnCount; ++column)
+        wide += header->sectionSizeHint(column);
+    QVERIFY2(wide <= view->viewport()->width()
+                     || (window->frameGeometry().width() >= room.width() * 85 / 100
+                         && view->horizontalScrollBar()->maximum() > 0),
+             qPrintable(where()));
 }
 
 QTEST_MAIN(TestRecordsWindow)
