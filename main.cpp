@@ -194,16 +194,32 @@ bool displayReachable(int argc, char *argv[])
     return true; // offscreen, vnc, a framebuffer: Qt's to judge
 }
 
-// The teacher's window alone: it reads, so it needs no toolkit of the game.
-int showRecordsWindow(int argc, char *argv[], const QStringList &classes)
+// The setting is read once, before any window: its notes now, its folder
+// when the window loads.
+records::LocateInputs readSetting()
 {
     records::LocateInputs inputs = records::LocateInputs::ofProcess();
     inputs.setting = records::RecordFolder::readSetting(inputs.settingFiles);
     printSettingNotes(inputs.setting->notes);
-    QApplication app(argc, argv);
+    return inputs;
+}
+
+// The application made: its name, its menu entry's id (the Wayland app id
+// and the X11 desktop-file hints, so a desktop pairs the window with its
+// icon and name), Qt's own texts in Italian.
+void nameApplication(const QString &desktopEntry)
+{
     QApplication::setApplicationName(QtToolkit::applicationTitle());
-    QApplication::setDesktopFileName(QStringLiteral("it.quizzolo.Quizzolo.Records"));
+    QApplication::setDesktopFileName(desktopEntry);
     QtToolkit::installItalianTranslations();
+}
+
+// The teacher's window alone: it reads, so it needs no toolkit of the game.
+int showRecordsWindow(int argc, char *argv[], const QStringList &classes)
+{
+    const records::LocateInputs inputs = readSetting();
+    QApplication app(argc, argv);
+    nameApplication(QStringLiteral("it.quizzolo.Quizzolo.Records"));
     RecordsWindow window(inputs, classes);
     window.show();
     return QApplication::exec();
@@ -233,17 +249,10 @@ int main(int argc, char *argv[])
         return showRecordsWindow(argc, argv, asked.classes);
 
     QtToolkit toolkit;
-    // The setting is read once: its notes now, its folder at the load.
-    records::LocateInputs inputs = records::LocateInputs::ofProcess();
-    inputs.setting = records::RecordFolder::readSetting(inputs.settingFiles);
-    printSettingNotes(inputs.setting->notes);
+    records::LocateInputs inputs = readSetting();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QtToolkit::applicationTitle());
-    // The menu entry's id: the Wayland app id and the X11 desktop-file hints,
-    // so a desktop pairs the window with its icon and name.
-    QApplication::setDesktopFileName(QStringLiteral("it.quizzolo.Quizzolo"));
+    nameApplication(QStringLiteral("it.quizzolo.Quizzolo"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QtToolkit::installItalianTranslations();
 
     Tavola tavola(toolkit);
     tavola.startWith(std::move(inputs));

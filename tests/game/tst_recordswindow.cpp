@@ -7,6 +7,7 @@
 
 #include "bytes.h"
 #include "game/recordswindow.h"
+#include "recordhelpers.h"
 #include "records/classrecordsmodel.h"
 #include "records/recordwatch.h"
 
@@ -45,14 +46,6 @@ ClassRecord rowOf(const ClassPlace &place)
     return ClassRecord{
             place.className, pair[0],    pair[1], QDateTime(QDate(2027, 1, 5), QTime(10, 31)),
             State::Stored,   place.path, {}};
-}
-
-ClassPlaces placesOf(const QStringList &classes)
-{
-    ClassPlaces places;
-    for (const QString &name : classes)
-        places.places << ClassPlace{name, u"/scuola/"_s + name + u'/', {}};
-    return places;
 }
 
 std::unique_ptr<RecordWatch> watchOf(std::function<QStringList()> classes)

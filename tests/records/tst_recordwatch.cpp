@@ -6,6 +6,7 @@
 // its own row; and those rows as a table, a CSV file and text to paste.
 
 #include "bytes.h"
+#include "recordhelpers.h"
 #include "records/classrecordsmodel.h"
 #include "records/recordwatch.h"
 
@@ -60,14 +61,6 @@ private:
 ClassRecord stored(const ClassPlace &place, const QString &record, const QString &holder)
 {
     return ClassRecord{place.className, record, holder, {}, State::Stored, place.path, {}};
-}
-
-ClassPlaces placesOf(const QStringList &classes)
-{
-    ClassPlaces places;
-    for (const QString &name : classes)
-        places.places << ClassPlace{name, u"/scuola/"_s + name + u'/', {}};
-    return places;
 }
 
 QStringList classesOf(const QList<ClassRecord> &rows)

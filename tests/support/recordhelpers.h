@@ -6,6 +6,7 @@
 #include "bytes.h"
 #include "core/errors.h"
 #include "records/recordstore.h"
+#include "records/recordview.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,4 +97,14 @@ inline QStringList folderListing(const QString &path)
         names << file.fileName() + u' ' + QString::number(file.size()) + u' '
                         + file.lastModified().toString(Qt::ISODateWithMs);
     return names;
+}
+
+// Classes given by name, each with a folder of its name under /scuola/
+// (never read: the tests that use it read through a reader of their own).
+inline records::ClassPlaces placesOf(const QStringList &classes)
+{
+    records::ClassPlaces places;
+    for (const QString &name : classes)
+        places.places << records::ClassPlace{name, QStringLiteral("/scuola/") + name + u'/', {}};
+    return places;
 }
