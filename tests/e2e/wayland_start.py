@@ -5,7 +5,6 @@
 with status 0. The game gets no X display, so nothing of it can use X11.
 
 Run by driver.py run --weston: a D-Bus session, Xvfb and a nested Weston."""
-import glob
 import os
 import re
 import subprocess
@@ -21,7 +20,7 @@ from driver import fail, finished, wait_for  # noqa: E402
 
 BIN = sys.argv[1]
 HOME = tempfile.mkdtemp(prefix="quizzolo-wayland-")
-ENTRY, = glob.glob(os.path.join(os.path.dirname(__file__), "../../assets/*.desktop"))
+ENTRY = os.path.join(os.path.dirname(__file__), "../../assets/it.quizzolo.Quizzolo.desktop")
 DESKTOP_ID = os.path.basename(ENTRY)[:-len(".desktop")]
 ENV = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
 ENV.update(HOME=HOME, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
