@@ -11,10 +11,14 @@
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace {
 
-// Alt alone takes the menu bar in the keyboard.
+// Alt alone takes the menu bar in the keyboard, and the item the keyboard
+// is on is drawn as an open one is: Fusion highlights a menu bar item only
+// while its menu is down, so after F10 or Alt nothing showed where the
+// keyboard was.
 class MenuKeysStyle : public QProxyStyle
 {
 public:
@@ -25,6 +29,19 @@ public:
         if (hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuBarItem && (option->state & State_Selected)) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                QStyleOptionMenuItem shown(*item);
+                shown.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &shown, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

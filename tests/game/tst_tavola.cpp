@@ -3,6 +3,7 @@
 
 #include "gamefixture.h"
 
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,8 @@ private slots:
     void nuovoAnsweredNo();
     void nuovoFromTheKeyboard_data();
     void nuovoFromTheKeyboard();
+    void menuBarShowsTheKeyboardItem_data();
+    void menuBarShowsTheKeyboardItem();
     void newGameStartsWithNoAnswerInPlay();
     void firstLoadUsesTheStartsReading();
     void nuovoAnsweredYes();
@@ -347,6 +350,46 @@ void TestTavola::nuovoFromTheKeyboard()
     QVERIFY(!tk->boxes.isEmpty());
     QCOMPARE(tk->boxes.last().prompt, u"INIZIAMO UNA NUOVA GARA  ?");
     QCOMPARE(Next(form())->shortcut(), QKeySequence(u"Ctrl+N"_s));
+}
+
+void TestTavola::menuBarShowsTheKeyboardItem_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("lit"); // the item drawn in the highlight's colour
+    QTest::newRow("F10 -> INFORMAZIONI") << QStringList{u"F10"_s} << u"INFORMAZIONI"_s;
+    QTest::newRow("F10, Right -> nuovo") << QStringList{u"F10"_s, u"Right"_s} << u"nuovo"_s;
+    QTest::newRow("Alt -> INFORMAZIONI") << QStringList{u"Alt"_s} << u"INFORMAZIONI"_s;
+}
+
+// The keyboard in the menu bar is seen where it is, as in a desktop's menu:
+// the item it is on in the style's highlight, the others not.
+void TestTavola::menuBarShowsTheKeyboardItem()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, lit);
+    start(u"Ugo"_s, 2, 3);
+    QVERIFY(QTest::qWaitForWindowActive(form()));
+    QMenuBar *bar = menubar(form());
+    for (const QString &key : std::as_const(keys)) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form();
+        if (key == u"Alt"_s) {
+            QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(target, Qt::Key_Alt);
+        } else {
+            QTest::keyClick(target, QKeySequence::fromString(key)[0].key());
+        }
+    }
+    const QImage shown = bar->grab().toImage();
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    const qreal ratio = shown.devicePixelRatio();
+    for (QAction *item : bar->actions()) {
+        const QRect place = bar->actionGeometry(item);
+        // A point inside the item, left of its text.
+        const QPoint probe = QPoint(place.left() + 2, place.center().y()) * ratio;
+        const bool isLit = shown.pixelColor(probe) == highlight;
+        QVERIFY2(isLit == (item->text() == lit),
+                 qPrintable(u"%1 drawn %2"_s.arg(item->text(), shown.pixelColor(probe).name())));
+    }
 }
 
 // An answer typed but not sent dies with its game: Enter on the new game's
