@@ -885,10 +885,6 @@ L&apos;insegnante può sistemare la cartella del record.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Invio per la prossima domanda</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Nuovo calcolo</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1122,6 +1118,10 @@ L&apos;insegnante può sistemare la cartella del record.</source>
     </message>
     <message>
         <source>nuovo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invio</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

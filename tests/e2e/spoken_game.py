@@ -84,6 +84,11 @@ def on_event(event):
 spoken = driver.spoken
 
 
+# What Orca says of the verdict's button after its name ("push button" and
+# its description): a second of speech at most.
+BUTTON_AFTER_NAME = int(driver.SPOKEN_RATE)
+
+
 def heard_announcement(what):
     return wait_for("the bus to announce " + what,
                     lambda: any(what in (name or "") + " " + (description or "")
@@ -160,6 +165,15 @@ def main():
             wait_for("Orca to say %r with %r first" % (verdict, counts),
                      lambda: any(u.startswith(verdict) and counts in u for u in spoken()),
                      timeout=60)
+            # What the button says after its name is over at once: the pupil
+            # hears it at every question.
+            driver.listen()
+            said = spoken()
+            at = max(i for i, u in enumerate(said) if u.startswith(verdict) and counts in u)
+            after = " ".join(said[at:]).split("Nuovo calcolo", 1)[-1]
+            if len(after) > BUTTON_AFTER_NAME:
+                fail("after its name the button says %r, %.1f s of speech"
+                     % (after, len(after) / driver.SPOKEN_RATE))
         else:
             wait_for("the verdict first in the focused control's name",
                      lambda: says() is not None and says()[0].startswith(verdict)

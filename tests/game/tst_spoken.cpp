@@ -60,7 +60,7 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     QCOMPARE(QApplication::focusWidget(), cmdNext(form));
     QTRY_COMPARE(focusedSays(),
                  u"Esatto, è incredibile!!! Esatte 1, errate 0, totali 1. Nuovo calcolo | "
-                 u"Invio per la prossima domanda");
+                 u"Invio");
     QCOMPARE(cmdNext(form)->toolTip(), u"Go"); // the tooltip shown stays as designed
 
     game.tk.scriptQuestion(2, 7);
@@ -71,7 +71,7 @@ void TestSpoken::questionAndVerdictOnTheFocusedControl()
     game.answer(u"9"_s);
     QTRY_COMPARE(focusedSays(),
                  u"Sbagliato!! 14. Esatte 1, errate 1, totali 2. Nuovo calcolo | "
-                 u"Invio per la prossima domanda");
+                 u"Invio");
     QCOMPARE(cmdNext(form)->text(), u"&Nuovo calcolo"); // the caption stays
 }
 
