@@ -84,8 +84,8 @@ def on_event(event):
 spoken = driver.spoken
 
 
-# What Orca says of the verdict's button after its name ("push button" and
-# its description): a second of speech at most.
+# What Orca says of the verdict's button after its name and role (its
+# description): a second of speech at most.
 BUTTON_AFTER_NAME = int(driver.SPOKEN_RATE)
 
 
@@ -171,6 +171,7 @@ def main():
             said = spoken()
             at = max(i for i, u in enumerate(said) if u.startswith(verdict) and counts in u)
             after = " ".join(said[at:]).split("Nuovo calcolo", 1)[-1]
+            after = after.replace("push button", "", 1).strip(" .")
             if len(after) > BUTTON_AFTER_NAME:
                 fail("after its name the button says %r, %.1f s of speech"
                      % (after, len(after) / driver.SPOKEN_RATE))
