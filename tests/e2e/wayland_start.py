@@ -70,15 +70,28 @@ def showing_text(fragment):
     return find(game(), lambda n: n.getRoleName() == "label" and fragment in n.name)
 
 
+def has_keys(node):
+    """The control has the keyboard: its window is the compositor's active
+    one, so keys sent now reach it (a box on the bus may not have it yet)."""
+    return node is not None and node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def ready(what, test):
+    """Waits for a control that test picks and that has the keyboard."""
+    return wait_for(what + " ready for keys", lambda: find(game(), lambda n: test(n) and has_keys(n)))
+
+
 def main():
     # The protocol log shows the app id the game announces.
     protocol = open(os.path.join(HOME, "wayland.log"), "w+")
     proc = subprocess.Popen([BIN], env=dict(ENV, WAYLAND_DEBUG="client"), stderr=protocol)
-    wait_for("the name box", lambda: find(game(), lambda n: n.getRoleName() in ("text", "entry")))
+    ready("the name box", lambda n: n.getRoleName() in ("text", "entry"))
     keys("L", "i", "a", "Return")
     wait_for("the greeting", lambda: showing_text("Lia vediamo se sei un vero campione"))
+    ready("the greeting's button", lambda n: n.getRoleName() == "push button")
     keys("Return")
     wait_for("the first question", lambda: labels().get("primo fattore"))
+    ready("the answer box", lambda n: n.getRoleName() in ("text", "entry"))
     shown = labels()
     if shown.get("sfidante") != "Lia":
         fail("the player's name reads %r" % shown.get("sfidante"))
